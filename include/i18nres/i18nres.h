@@ -1,0 +1,59 @@
+/*
+ * i18nres: localised texts for a host program, read from lang_<language>.properties
+ * files and handed out in GB2312.
+ *
+ * Ownership: the library copies every argument it needs before it returns. A text that
+ * getI18nRes hands out is a fresh allocation that belongs to the caller; give it back with
+ * freeI18nRes, never with your own free(): on Windows the library's C runtime may not be
+ * yours. A handed-out text must not be used after the library is unloaded.
+ *
+ * Fallback: a language that is not loaded is answered from the language with the empty
+ * name (the file lang_.properties), if one is loaded. A loaded language that lacks the key
+ * is not: the result is then a null text.
+ *
+ * Silence: every function returns 0 on every path. A missing directory, an unreadable
+ * file, a line that is not an entry or a text that does not convert to GB2312 (it is then
+ * handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null
+ * text from getI18nRes. The `i18nres check` tool reports what the library passes over.
+ *
+ * Threads: loads and clears must not overlap any other call. Concurrent getI18nRes calls
+ * on a catalogue that nobody is loading or clearing are safe: they only read it.
+ */
+#ifndef I18NRES_I18NRES_H
+#define I18NRES_I18NRES_H
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define I18NRES_CALL __stdcall
+#else
+#define I18NRES_CALL
+#endif
+
+#ifdef __cplusplus
+#define I18NRES_NOEXCEPT noexcept
+extern "C" {
+#else
+#define I18NRES_NOEXCEPT
+#endif
+
+/* Loads every lang_*.properties file of a directory. Languages already loaded are kept. */
+int I18NRES_CALL loadI18nResources(const char* directory) I18NRES_NOEXCEPT;
+
+/* Loads one language file; the language is the part of the name after its first '_'. */
+int I18NRES_CALL loadI18nResource(const char* directory, const char* fileName) I18NRES_NOEXCEPT;
+
+/* Sets *text to a new copy of the text of key in language (or in the fallback language
+   when language is not loaded), or to NULL when there is none. Release it with
+   freeI18nRes. */
+int I18NRES_CALL getI18nRes(const char* language, const char* key, char** text) I18NRES_NOEXCEPT;
+
+/* Drops every loaded language. Texts already handed out stay valid. */
+int I18NRES_CALL clearI18nResources(void) I18NRES_NOEXCEPT;
+
+/* Releases a text that getI18nRes handed out. NULL is ignored. */
+void I18NRES_CALL freeI18nRes(char* text) I18NRES_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* I18NRES_I18NRES_H */

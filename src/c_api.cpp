@@ -1,0 +1,61 @@
+// The C boundary: converts the arguments, calls the core, and lets nothing escape.
+#include <cstdlib>
+
+#include "catalogue.hpp"
+#include "i18nres/i18nres.h"
+#include "loader.hpp"
+
+#if defined(_WIN32)
+#define I18NRES_EXPORT  // exported by decorated name and ordinal through i18nres.def
+#else
+#define I18NRES_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+// The process-wide catalogue: created empty when the library is loaded, released with
+// every table it still holds when the library is unloaded.
+i18nres::Catalogue theCatalogue;
+
+}  // namespace
+
+extern "C" {
+
+I18NRES_EXPORT int I18NRES_CALL loadI18nResources(const char* directory) noexcept {
+  if (directory == nullptr) return 0;
+  try {
+    i18nres::loadLanguageDirectory(theCatalogue, directory);
+  } catch (...) {
+    // Silent by contract: the catalogue keeps what was loaded before the failure.
+  }
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL loadI18nResource(const char* directory,
+                                                 const char* fileName) noexcept {
+  if (directory == nullptr || fileName == nullptr) return 0;
+  try {
+    i18nres::loadLanguageFile(theCatalogue, directory, fileName);
+  } catch (...) {
+    // Silent by contract: the catalogue keeps what was loaded before the failure.
+  }
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL getI18nRes(const char* language, const char* key,
+                                           char** text) noexcept {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
+  if (const auto found = theCatalogue.lookup(language, key)) *text = i18nres::copyText(*found);
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL clearI18nResources(void) noexcept {
+  theCatalogue.clear();
+  return 0;
+}
+
+I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept { std::free(text); }
+
+}  // extern "C"

@@ -1,0 +1,73 @@
+#include "loader.hpp"
+
+#include <string>
+
+#include "platform/platform.hpp"
+#include "reader.hpp"
+
+namespace i18nres {
+
+namespace {
+
+std::locale& currentLocale() noexcept {
+  static std::locale locale = std::locale::classic();
+  return locale;
+}
+
+// Takes up the environment's default locale, or the classic one if it names none.
+void refreshLibraryLocale() noexcept {
+  try {
+    currentLocale() = std::locale("");
+  } catch (const std::runtime_error&) {
+    currentLocale() = std::locale::classic();
+  } catch (...) {
+    // Out of memory: the locale in force stays.
+  }
+}
+
+}  // namespace
+
+const std::locale& libraryLocale() noexcept { return currentLocale(); }
+
+std::string_view trimDirectory(std::string_view directory) noexcept {
+  if (!directory.empty() && directory.back() == platform::kPathSeparator) {
+    directory.remove_suffix(1);
+  }
+  return directory;
+}
+
+void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
+                      LoadObserver* observer) {
+  refreshLibraryLocale();
+  const std::optional<std::string_view> language = languageFromFileName(fileName);
+  if (!language) return;
+
+  std::string path;
+  path.reserve(directory.size() + 1 + fileName.size());
+  path.append(directory).append(1, platform::kPathSeparator).append(fileName);
+
+  LanguageTable* table = catalogue.registerLanguage(*language);
+  if (table == nullptr) {
+    // The language is loaded already: its table stays, and this file adds nothing.
+    if (observer != nullptr) observer->onFile(path, *language, FileOutcome::AlreadyLoaded);
+    return;
+  }
+  std::string bytes;
+  if (!platform::readFile(path, bytes)) {
+    if (observer != nullptr) observer->onFile(path, *language, FileOutcome::CannotOpen);
+    return;
+  }
+  if (observer != nullptr) observer->onFile(path, *language, FileOutcome::Reading);
+  readLanguageFile(bytes, *table, observer);
+  if (observer != nullptr) observer->onFileDone();
+}
+
+void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
+                           LoadObserver* observer) {
+  const std::string trimmed(trimDirectory(directory));
+  for (const std::string& name : platform::listLanguageFiles(trimmed)) {
+    loadLanguageFile(catalogue, trimmed, name, observer);
+  }
+}
+
+}  // namespace i18nres

@@ -1,0 +1,27 @@
+// Loading language files into a catalogue: one file, or every language file of a directory.
+#pragma once
+
+#include <locale>
+#include <string_view>
+
+#include "catalogue.hpp"
+#include "observer.hpp"
+
+namespace i18nres {
+
+// Loads the language file fileName of directory into catalogue.
+void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
+                      LoadObserver* observer = nullptr);
+
+// Loads every language file of directory into catalogue.
+void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
+                           LoadObserver* observer = nullptr);
+
+// The directory as the directory loader uses it: one trailing separator removed.
+std::string_view trimDirectory(std::string_view directory) noexcept;
+
+// The library's own locale: the environment's default locale as of the latest file load.
+// The host's C and C++ global locales are never touched.
+const std::locale& libraryLocale() noexcept;
+
+}  // namespace i18nres

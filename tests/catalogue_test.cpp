@@ -1,0 +1,122 @@
+#include "catalogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace i18nres {
+namespace {
+
+std::optional<std::string> lookup(const Catalogue& catalogue, std::string_view language,
+                                  std::string_view key) {
+  const auto found = catalogue.lookup(language, key);
+  return found ? std::optional<std::string>(std::string(*found)) : std::nullopt;
+}
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LanguageTable* en = catalogue.registerLanguage("en");
+    ASSERT_NE(en, nullptr);
+    en->add("ok", "OK");
+    LanguageTable* fallback = catalogue.registerLanguage("");
+    ASSERT_NE(fallback, nullptr);
+    fallback->add("ok", "fallback OK");
+    fallback->add("fallback_only", "from the fallback");
+    catalogue.registerLanguage("empty");
+  }
+  Catalogue catalogue;
+};
+
+TEST_F(CatalogueTest, FallbackAppliesToAbsentLanguagesOnly) {
+  struct Case {
+    const char* language;
+    const char* key;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"en", "ok", "OK"},
+      {"fr", "ok", "fallback OK"},                // absent language: fallback table
+      {"fr", "fallback_only", "from the fallback"},
+      {"en", "fallback_only", std::nullopt},      // present language lacking the key
+      {"empty", "ok", std::nullopt},              // an empty table does not fall back
+      {"EN", "ok", "fallback OK"},                // 'EN' is not 'en'
+      {"en", "OK", std::nullopt},                 // keys are case-sensitive
+      {"en ", "ok", "fallback OK"},               // no trimming
+      {"", "ok", "fallback OK"},
+      {"fr", "missing", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lookup(catalogue, c.language, c.key), c.text) << c.language << "/" << c.key;
+  }
+}
+
+TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
+  Catalogue catalogue;
+  catalogue.registerLanguage("en")->add("ok", "OK");
+  EXPECT_FALSE(catalogue.lookup("fr", "ok"));
+  catalogue.clear();
+  EXPECT_TRUE(catalogue.empty());
+  EXPECT_FALSE(catalogue.lookup("en", "ok"));
+}
+
+TEST(Catalogue, RegisteringTwiceKeepsTheFirstTable) {
+  Catalogue catalogue;
+  catalogue.registerLanguage("en")->add("ok", "first");
+  EXPECT_EQ(catalogue.registerLanguage("en"), nullptr);
+  EXPECT_EQ(lookup(catalogue, "en", "ok"), "first");
+}
+
+TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowth) {
+  LanguageTable table;
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_TRUE(table.add("key." + std::to_string(i), "text " + std::to_string(i)));
+  }
+  EXPECT_FALSE(table.add("key.7", "replaced"));
+  EXPECT_TRUE(table.add("", "empty key"));
+  EXPECT_EQ(table.size(), 5001u);
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(table.find("key." + std::to_string(i)), "text " + std::to_string(i));
+  }
+  EXPECT_EQ(table.find(""), "empty key");
+  EXPECT_FALSE(table.find("key.5000"));
+  EXPECT_FALSE(table.find("key."));
+}
+
+TEST(LanguageTable, KeysAreOrderedByUnsignedBytes) {
+  LanguageTable table;
+  for (const char* key : {"b", "\xff", "a", "ab", ""}) table.add(key, "x");
+  const std::vector<std::string_view> expected = {"", "a", "ab", "b", "\xff"};
+  EXPECT_EQ(table.keys(), expected);
+}
+
+TEST(LanguageTable, KeysAndTextsMayHoldNulBytes) {
+  LanguageTable table;
+  const std::string key("a\0b", 3);
+  table.add(key, std::string("x\0y", 3));
+  EXPECT_FALSE(table.find("a"));
+  EXPECT_EQ(table.find(key), std::string_view("x\0y", 3));
+}
+
+TEST(CopyText, CopiesUpToTheFirstNulIntoAFreshAllocation) {
+  struct Case {
+    std::string stored;
+    std::string copied;
+  } cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {std::string("cut\0here", 8), "cut"},
+      {std::string("\0", 1), ""},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<char, decltype(&std::free)> first(copyText(c.stored), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> second(copyText(c.stored), &std::free);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(first.get()), c.copied);
+    EXPECT_NE(first.get(), second.get());
+  }
+}
+
+}  // namespace
+}  // namespace i18nres

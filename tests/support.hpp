@@ -1,0 +1,33 @@
+// Small helpers shared by the tests: temporary directories and byte strings.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace i18nres::test {
+
+// A fresh directory that is removed, with everything in it, when the test ends.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Writes bytes to name (relative to the directory) and returns its full path.
+  std::string write(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Bytes written as hex pairs, spaces allowed: "E4 B8 AD".
+std::string hex(std::string_view pairs);
+
+// The directory of the fixtures shipped with the tests.
+std::string fixturePath(const std::string& relative);
+
+}  // namespace i18nres::test

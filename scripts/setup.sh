@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building and testing i18nres needs on Debian 12, as root (or with sudo).
+# Usage: scripts/setup.sh [native|all]   (all adds the MinGW-w64 cross compiler and Wine)
+set -euo pipefail
+
+want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
+      nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev)
+if [[ "${1:-native}" == all ]]; then
+  want+=(g++-mingw-w64-i686-posix wine wine32:i386)
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+
+missing=()
+for package in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+command -v npm >/dev/null || missing+=(npm)
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  if [[ " ${missing[*]} " == *":i386 "* ]]; then "${sudo[@]}" dpkg --add-architecture i386; fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi

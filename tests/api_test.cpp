@@ -93,14 +93,14 @@ TEST_F(Api, ALoadLeavesTheHostsLocalesAlone) {
   ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
   std::locale::global(std::locale::classic());
   for (const char* environment : {"C.UTF-8", "xx_XX.BOGUS"}) {
-    setenv("LC_ALL", environment, 1);
+    i18nres::test::setEnvironment("LC_ALL", environment);
     clearI18nResources();
     EXPECT_EQ(loadI18nResources(fixturePath("res").c_str()), 0) << environment;
     EXPECT_EQ(Text("zh_CN", "ok").str(), hex("C8 B7 B6 A8")) << environment;
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << environment;
     EXPECT_EQ(std::locale().name(), "C") << environment;
   }
-  unsetenv("LC_ALL");
+  i18nres::test::setEnvironment("LC_ALL", nullptr);
 }
 
 }  // namespace

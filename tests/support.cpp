@@ -48,6 +48,18 @@ std::string hex(std::string_view pairs) {
   return bytes;
 }
 
+void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value == nullptr ? "" : value);
+#else
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+#endif
+}
+
 std::string fixturePath(const std::string& relative) {
   return std::string(I18NRES_FIXTURES) + "/" + relative;
 }

@@ -27,6 +27,9 @@ class TempDir {
 // Bytes written as hex pairs, spaces allowed: "E4 B8 AD".
 std::string hex(std::string_view pairs);
 
+// Sets or, with a null value, removes an environment variable.
+void setEnvironment(const char* name, const char* value);
+
 // The directory of the fixtures shipped with the tests.
 std::string fixturePath(const std::string& relative);
 

@@ -1,0 +1,32 @@
+# Checks the DLL's export and import tables:
+# cmake -DOBJDUMP=objdump -DLIBRARY=i18nres.dll -P this
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+
+# The export table: "[ N] name" rows under the ordinal/name table, with ordinal base 1.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${dump}")
+string(REGEX MATCHALL "\\[ *([0-9]+)\\] ([^\n]+)" rows "${table}")
+set(exports)
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "\\[ *([0-9]+)\\] ([^\n]+)" "\\1" index "${row}")
+  string(REGEX REPLACE "\\[ *([0-9]+)\\] ([^\n]+)" "\\2" name "${row}")
+  math(EXPR ordinal "${index} + 1")
+  list(APPEND exports "${ordinal}=${name}")
+endforeach()
+list(SORT exports)
+set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
+             4=_loadI18nResources@4 5=_freeI18nRes@4)
+if(NOT exports STREQUAL expected)
+  message(FATAL_ERROR "exports are [${exports}], expected [${expected}]")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" dlls "${dump}")
+list(TRANSFORM dlls REPLACE "DLL Name: " "")
+list(SORT dlls)
+if(NOT dlls STREQUAL "KERNEL32.dll;libiconv-2.dll;msvcrt.dll")
+  message(FATAL_ERROR "imports from [${dlls}], expected KERNEL32.dll, libiconv-2.dll, msvcrt.dll")
+endif()
+foreach(function libiconv_open libiconv libiconv_close)
+  if(NOT dump MATCHES "[0-9]+  ${function}\n")
+    message(FATAL_ERROR "${function} is not imported by name")
+  endif()
+endforeach()

@@ -1,0 +1,69 @@
+/* A Windows host in plain C that binds to i18nres.dll at run time, by decorated name and
+   by ordinal, and calls through stdcall function pointers as real hosts do.
+   Usage: dynamic_host RESOURCE_DIRECTORY */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+typedef int(__stdcall* ClearFn)(void);
+typedef int(__stdcall* GetFn)(const char*, const char*, char**);
+typedef int(__stdcall* LoadFileFn)(const char*, const char*);
+typedef int(__stdcall* LoadDirFn)(const char*);
+typedef void(__stdcall* FreeFn)(char*);
+
+static int failures = 0;
+
+static void check(int ok, const char* what) {
+  if (!ok) {
+    fprintf(stderr, "failed: %s\n", what);
+    ++failures;
+  }
+}
+
+/* Binds name and checks that the ordinal names the same function. */
+static FARPROC bindFunction(HMODULE dll, const char* name, WORD ordinal) {
+  FARPROC byName = GetProcAddress(dll, name);
+  FARPROC byOrdinal = GetProcAddress(dll, MAKEINTRESOURCEA(ordinal));
+  check(byName != NULL, name);
+  check(byName == byOrdinal, "ordinal matches name");
+  return byName;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  HMODULE dll = LoadLibraryA("i18nres.dll");
+  if (dll == NULL) {
+    fprintf(stderr, "cannot load i18nres.dll\n");
+    return 1;
+  }
+  ClearFn clear = (ClearFn)bindFunction(dll, "_clearI18nResources@0", 1);
+  GetFn get = (GetFn)bindFunction(dll, "_getI18nRes@12", 2);
+  LoadFileFn loadFile = (LoadFileFn)bindFunction(dll, "_loadI18nResource@8", 3);
+  LoadDirFn loadDir = (LoadDirFn)bindFunction(dll, "_loadI18nResources@4", 4);
+  FreeFn release = (FreeFn)bindFunction(dll, "_freeI18nRes@4", 5);
+  const char* undecorated[] = {"getI18nRes", "getI18nRes@12", "_getI18nRes", "clearI18nResources"};
+  for (size_t i = 0; i < sizeof undecorated / sizeof *undecorated; ++i) {
+    check(GetProcAddress(dll, undecorated[i]) == NULL, undecorated[i]);
+  }
+  check(GetProcAddress(dll, MAKEINTRESOURCEA(6)) == NULL, "no sixth ordinal");
+  if (failures != 0) return 1;
+
+  char* text = (char*)1;
+  check(get("zh_CN", "ok", &text) == 0 && text == NULL, "empty catalogue gives null");
+  check(loadDir(argv[1]) == 0, "loadI18nResources returns 0");
+  check(get("zh_CN", "ok", &text) == 0 && text != NULL && strcmp(text, "\xC8\xB7\xB6\xA8") == 0,
+        "zh_CN/ok in GB2312");
+  release(text);
+  check(get("fr", "fallback_only", &text) == 0 && text != NULL &&
+            strcmp(text, "from the fallback") == 0,
+        "fallback");
+  release(text);
+  check(clear() == 0, "clearI18nResources returns 0");
+  check(loadFile(argv[1], "lang_en.properties") == 0, "loadI18nResource returns 0");
+  check(get("en", "title", &text) == 0 && text != NULL && strcmp(text, "Save as") == 0, "en/title");
+  release(text);
+  clear();
+  check(FreeLibrary(dll), "FreeLibrary");
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,81 @@
+// The Windows file search and file opening, under Windows or Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "loader.hpp"
+#include "support.hpp"
+
+namespace i18nres {
+namespace {
+
+using test::TempDir;
+
+std::vector<std::string> languages(const Catalogue& catalogue) {
+  std::vector<std::string> names;
+  for (const auto& [name, table] : catalogue.languages()) names.push_back(name);
+  return names;
+}
+
+class PathRecorder : public LoadObserver {
+ public:
+  void onFile(const std::string& path, std::string_view, FileOutcome) override {
+    paths.push_back(path);
+  }
+  std::vector<std::string> paths;
+};
+
+TEST(WindowsSearch, IgnoresLetterCaseAndSkipsDirectories) {
+  TempDir dir;
+  dir.write("LANG_EN.PROPERTIES", "#a=upper\n");
+  dir.write("lang_fr.properties", "#a=fr\n");
+  dir.write("notes.txt", "#a=notes\n");
+  std::filesystem::create_directory(dir.path() / "lang_old.properties");
+  Catalogue catalogue;
+  loadLanguageDirectory(catalogue, dir.str());
+  EXPECT_EQ(languages(catalogue), (std::vector<std::string>{"EN", "fr"}));
+  EXPECT_EQ(*catalogue.lookup("EN", "a"), "upper");
+}
+
+TEST(WindowsSearch, OneTrailingBackslashMakesNoDifference) {
+  TempDir dir;
+  dir.write("lang_en.properties", "#a=1\n");
+  for (const std::string& name : {dir.str(), dir.str() + "\\"}) {
+    Catalogue catalogue;
+    PathRecorder recorder;
+    loadLanguageDirectory(catalogue, name, &recorder);
+    EXPECT_EQ(recorder.paths, std::vector<std::string>{dir.str() + "\\lang_en.properties"});
+    EXPECT_EQ(*catalogue.lookup("en", "a"), "1");
+  }
+}
+
+TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
+  TempDir dir;
+  const std::string path = dir.write("lang_en.properties", "#a=1\n");
+  HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  Catalogue catalogue;
+  loadLanguageDirectory(catalogue, dir.str());
+  CloseHandle(writer);
+  ASSERT_TRUE(catalogue.lookup("en", "a"));
+  EXPECT_EQ(*catalogue.lookup("en", "a"), "1");
+}
+
+TEST(WindowsSearch, ADirectoryNameTooLongForTheNarrowSearchFindsNothing) {
+  for (const std::size_t length : {250u, 600u, 5000u}) {
+    Catalogue catalogue;
+    loadLanguageDirectory(catalogue, "C:\\" + std::string(length, 'd'));
+    EXPECT_TRUE(catalogue.empty()) << length;
+    loadLanguageFile(catalogue, "C:\\" + std::string(length, 'd'), "lang_en.properties");
+    ASSERT_NE(catalogue.findLanguage("en"), nullptr);
+    EXPECT_EQ(catalogue.findLanguage("en")->size(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace i18nres

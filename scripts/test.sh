@@ -19,3 +19,8 @@ suite sanitize
 echo "== valgrind memcheck over the C host"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all -q \
   build/native/c_host tests/fixtures/res
+
+echo "== win32: the DLL, cross-built, tested under Wine"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 >/dev/null
+scripts/wine-ctest.sh

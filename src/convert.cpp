@@ -103,4 +103,18 @@ bool TextConverter::measure(std::string_view text, std::size_t& length) {
   return true;
 }
 
+bool gb2312ToUtf8(std::string_view text, std::string& utf8) {
+  const iconv_t cd = iconv_open("UTF-8", "gb2312");
+  if (cd == kNoDescriptor) return false;
+  utf8.assign(text.size() * 2 + 4, '\0');
+  const char* in = text.data();
+  std::size_t inLeft = text.size();
+  char* out = &utf8[0];
+  std::size_t outLeft = utf8.size();
+  const std::size_t result = convertBytes(iconv, cd, &in, &inLeft, &out, &outLeft);
+  iconv_close(cd);
+  utf8.resize(utf8.size() - outLeft);
+  return result != static_cast<std::size_t>(-1);
+}
+
 }  // namespace i18nres

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace i18nres {
@@ -50,5 +51,8 @@ class TextConverter {
   std::unique_ptr<char[]> buffer_;
   std::size_t stopOffset_ = 0;
 };
+
+// Turns GB2312 back into UTF-8, for showing a handed-out text on a terminal.
+bool gb2312ToUtf8(std::string_view text, std::string& utf8);
 
 }  // namespace i18nres

@@ -1,0 +1,144 @@
+#include "checker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support.hpp"
+
+namespace i18nres::checker {
+namespace {
+
+using test::hex;
+
+// What a test expects of one finding: file, line, severity, code, key and some facts.
+struct Expected {
+  std::string file;
+  std::size_t line;
+  Severity severity;
+  std::string code;
+  std::string key;
+  std::map<std::string, std::int64_t> facts;
+};
+
+bool matches(const Finding& finding, const Expected& expected) {
+  if (std::filesystem::path(finding.file).filename() != expected.file ||
+      finding.line != expected.line || finding.severity != expected.severity ||
+      finding.code != expected.code || finding.key != expected.key) {
+    return false;
+  }
+  for (const auto& [name, value] : expected.facts) {
+    const auto fact = finding.facts.find(name);
+    if (fact == finding.facts.end() || fact->second != value) return false;
+  }
+  return true;
+}
+
+std::string describe(const Finding& finding) {
+  return finding.file + ":" + std::to_string(finding.line) + ": " + finding.code + ": " +
+         finding.message;
+}
+
+constexpr auto E = Severity::Error;
+constexpr auto W = Severity::Warning;
+
+TEST(Checker, EachPlantedProblemGivesItsFinding) {
+  const std::string zhong = hex("E4 B8 AD");
+  std::string longText;
+  for (int i = 0; i < 300; ++i) longText += zhong;
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::vector<Expected> findings;
+  } cases[] = {
+      {"clean directory",
+       {{"lang_en.properties", "#a=1\n#b=2\n"}, {"lang_zh.properties", "#a=" + zhong + "\n#b=2"}},
+       {}},
+      {"byte-order mark hiding an entry",
+       {{"lang_en.properties", hex("EF BB BF") + "#a=1\n#b=2\n"}},
+       {{"lang_en.properties", 1, E, "byte-order-mark", "", {}}}},
+      {"byte-order mark before a comment",
+       {{"lang_en.properties", hex("EF BB BF") + "comment\n#b=2\n"}},
+       {{"lang_en.properties", 1, W, "byte-order-mark", "", {}}}},
+      {"duplicate key names the winner",
+       {{"lang_en.properties", "#a=1\n\n#a=2\n"}},
+       {{"lang_en.properties", 3, E, "duplicate-key", "a", {{"winner", 1}}}}},
+      {"character without GB2312 form",
+       {{"lang_en.properties", "#k=ab" + hex("F0 9F 98 80") + "\n"}},
+       {{"lang_en.properties", 1, E, "no-gb2312-form", "k", {{"codePoint", 0x1F600}, {"column", 6}}}}},
+      {"malformed UTF-8",
+       {{"lang_en.properties", "#x\n#k=" + zhong + hex("FF") + "z\n"}},
+       {{"lang_en.properties", 1, W, "no-equals", "", {}},
+        {"lang_en.properties", 2, E, "malformed-utf8", "k", {{"offset", 3}}}}},
+      {"truncated UTF-8",
+       {{"lang_en.properties", "#k=" + zhong + hex("E4 B8")}},
+       {{"lang_en.properties", 1, E, "truncated-utf8", "k", {{"offset", 3}}}}},
+      {"GB2312 form too long",
+       {{"lang_en.properties", "#k=" + longText + "\n"}},
+       {{"lang_en.properties", 1, E, "too-long", "k", {{"length", 600}}}}},
+      {"blanks before '#' and CR LF",
+       {{"lang_en.properties", "#a=1\r\n  #b=2\r\n#c=3\r\n"}},
+       {{"lang_en.properties", 1, W, "crlf", "", {{"texts", 2}}},
+        {"lang_en.properties", 2, W, "blank-before-hash", "", {}}}},
+      {"missing keys, but not from the fallback",
+       {{"lang_en.properties", "#a=1\n#b=2\n"}, {"lang_zh.properties", "#a=1\n"},
+        {"lang_.properties", "#c=3\n"}},
+       {{"lang_en.properties", 1, W, "missing-keys", "", {{"missing", 1}}},
+        {"lang_zh.properties", 1, W, "missing-keys", "", {{"missing", 2}}}}},
+      {"a file whose language is already loaded",
+       {{"LANG_EN.PROPERTIES", "#a=1\n"}, {"lang_EN.properties", "#a=2\n#b=2\n"}},
+       {{"lang_EN.properties", 1, E, "language-already-loaded", "", {}}}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+    const Report report = checkDirectory(dir.str());
+    std::string actual;
+    for (const Finding& finding : report.findings) actual += describe(finding) + "\n";
+    ASSERT_EQ(report.findings.size(), c.findings.size()) << c.what << "\n" << actual;
+    for (std::size_t i = 0; i < c.findings.size(); ++i) {
+      EXPECT_TRUE(matches(report.findings[i], c.findings[i])) << c.what << "\n" << actual;
+    }
+  }
+}
+
+TEST(Checker, SummarisesEachLanguage) {
+  test::TempDir dir;
+  dir.write("lang_en.properties", "#a=1\n#b=" + hex("FF") + "\n#c=3\n");
+  dir.write("lang_zh.properties", "#a=1\n");
+  dir.write("lang_.properties", "#d=4\n");
+  const Report report = checkDirectory(dir.str());
+  ASSERT_EQ(report.languages.size(), 3u);
+  const LanguageSummary& en = report.languages[1];
+  EXPECT_EQ(en.language, "en");
+  EXPECT_EQ(std::filesystem::path(en.file).filename(), "lang_en.properties");
+  EXPECT_EQ(std::make_tuple(en.entries, en.converted, en.asRead), std::make_tuple(3u, 2u, 1u));
+  EXPECT_EQ(en.missingKeys, std::vector<std::string>{"d"});
+  EXPECT_DOUBLE_EQ(en.coverage(), 75.0);
+  EXPECT_EQ(report.languages[2].missingKeys, (std::vector<std::string>{"b", "c", "d"}));
+  EXPECT_DOUBLE_EQ(report.languages[0].coverage(), 25.0);
+  EXPECT_TRUE(report.handedOutAsRead.at("en").count("b"));
+}
+
+TEST(DecodeUtf8, AcceptsOnlyWellFormedSequences) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::pair<char32_t, std::size_t>> decoded;
+  } cases[] = {
+      {"a", std::make_pair(U'a', 1)},
+      {hex("E4 B8 AD"), std::make_pair(U'\u4E2D', 3)},
+      {hex("F0 9F 98 80"), std::make_pair(U'\U0001F600', 4)},
+      {hex("C0 80"), std::nullopt},     // overlong
+      {hex("ED A0 80"), std::nullopt},  // surrogate
+      {hex("E4 B8"), std::nullopt},     // truncated
+      {hex("FF"), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes, 0), c.decoded);
+}
+
+}  // namespace
+}  // namespace i18nres::checker

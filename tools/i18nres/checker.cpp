@@ -1,0 +1,290 @@
+#include "checker.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "loader.hpp"
+#include "observer.hpp"
+
+namespace i18nres::checker {
+
+namespace {
+
+std::string hexCodePoint(char32_t codePoint) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
+  return buffer;
+}
+
+// Characters in bytes, counting every byte that does not continue a UTF-8 sequence.
+std::size_t characters(std::string_view bytes) noexcept {
+  std::size_t count = 0;
+  for (const char c : bytes) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// Whether bytes are the start of a UTF-8 sequence that the end of the text cut short.
+bool isTruncatedSequence(std::string_view bytes) noexcept {
+  if (bytes.empty()) return false;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+std::string plural(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Turns what the loader reports into findings and summaries.
+class Collector : public LoadObserver {
+ public:
+  explicit Collector(Report& report) : report_(report) {}
+
+  void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
+    file_ = path;
+    language_ = std::string(language);
+    firstLine_.clear();
+    crLines_ = 0;
+    firstCrLine_ = 0;
+    if (outcome == FileOutcome::AlreadyLoaded) {
+      add(1, Severity::Error, "language-already-loaded",
+          "language '" + language_ + "' is already loaded from " + files_[language_] +
+              "; every entry of this file is dropped");
+      return;
+    }
+    files_[language_] = path;
+    summary().language = language_;
+    summary().file = path;
+    if (outcome == FileOutcome::CannotOpen) {
+      add(1, Severity::Error, "cannot-open",
+          "cannot be opened; language '" + language_ + "' is loaded with no texts");
+    }
+  }
+
+  void onSkippedLine(std::size_t line, std::string_view bytes, LineKind kind) override {
+    if (line == 1 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      const std::string_view rest = bytes.substr(kByteOrderMark.size());
+      if (!rest.empty() && rest.front() == '#') {
+        add(line, Severity::Error, "byte-order-mark",
+            "the line starts with a UTF-8 byte-order mark, which hides its entry; save the "
+            "file without it");
+      } else {
+        add(line, Severity::Warning, "byte-order-mark",
+            "the file starts with a UTF-8 byte-order mark; an entry on this line would be hidden");
+      }
+      return;
+    }
+    if (kind == LineKind::NoEquals) {
+      add(line, Severity::Warning, "no-equals",
+          "the line starts with '#' but has no '='; it is not an entry");
+      return;
+    }
+    std::size_t blanks = 0;
+    while (blanks < bytes.size() && isBlank(bytes[blanks])) ++blanks;
+    if (blanks > 0 && blanks < bytes.size() && bytes[blanks] == '#') {
+      add(line, Severity::Warning, "blank-before-hash",
+          "blanks before '#': the line is not an entry");
+    }
+  }
+
+  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+               Conversion conversion, std::size_t stopOffset, bool added) override {
+    const std::string keyText(key);
+    if (!text.empty() && text.back() == '\r') {
+      if (crLines_++ == 0) firstCrLine_ = line;
+    }
+    if (!added) {
+      Finding& finding = add(line, Severity::Error, "duplicate-key",
+                             "duplicate key '" + keyText + "'; the text of line " +
+                                 std::to_string(firstLine_[keyText]) + " wins");
+      finding.key = keyText;
+      finding.facts["winner"] = static_cast<std::int64_t>(firstLine_[keyText]);
+      return;
+    }
+    firstLine_[keyText] = line;
+    ++summary().entries;
+    if (handsOutGb2312(conversion)) {
+      ++summary().converted;
+      return;
+    }
+    ++summary().asRead;
+    report_.handedOutAsRead[language_][keyText] = true;
+    explainUnconverted(line, keyText, text, conversion, stopOffset);
+  }
+
+  void onFileDone() override {
+    if (crLines_ > 0) {
+      Finding& finding = add(firstCrLine_, Severity::Warning, "crlf",
+                             "CR LF line ends: " + plural(crLines_, "text") +
+                                 " end in a CR byte, which the host receives");
+      finding.facts["texts"] = static_cast<std::int64_t>(crLines_);
+    }
+  }
+
+ private:
+  Finding& add(std::size_t line, Severity severity, std::string code, std::string message) {
+    Finding finding;
+    finding.file = file_;
+    finding.line = line;
+    finding.severity = severity;
+    finding.code = std::move(code);
+    finding.message = std::move(message);
+    report_.findings.push_back(std::move(finding));
+    return report_.findings.back();
+  }
+
+  LanguageSummary& summary() { return summaries_[language_]; }
+
+  void explainUnconverted(std::size_t line, const std::string& key, std::string_view text,
+                          Conversion conversion, std::size_t offset) {
+    const std::string prefix = "the text of '" + key + "' is handed out unconverted: ";
+    Finding* finding = nullptr;
+    switch (conversion) {
+      case Conversion::Unconvertible:
+        if (const auto decoded = decodeUtf8(text, offset)) {
+          const std::size_t column = characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
+          finding = &add(line, Severity::Error, "no-gb2312-form",
+                         prefix + hexCodePoint(decoded->first) + " '" +
+                             std::string(text.substr(offset, decoded->second)) + "' at column " +
+                             std::to_string(column) + " has no GB2312 form");
+          finding->facts["codePoint"] = decoded->first;
+          finding->facts["column"] = static_cast<std::int64_t>(column);
+        } else {
+          finding = &add(line, Severity::Error, "malformed-utf8",
+                         prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) +
+                             " of the text");
+          finding->facts["offset"] = static_cast<std::int64_t>(offset);
+        }
+        break;
+      case Conversion::Incomplete:
+        if (!isTruncatedSequence(text.substr(offset))) {
+          finding = &add(line, Severity::Error, "malformed-utf8",
+                         prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) +
+                             " of the text");
+          finding->facts["offset"] = static_cast<std::int64_t>(offset);
+          break;
+        }
+        finding = &add(line, Severity::Error, "truncated-utf8",
+                       prefix + "truncated UTF-8 sequence at byte offset " +
+                           std::to_string(offset) + " of the text");
+        finding->facts["offset"] = static_cast<std::int64_t>(offset);
+        break;
+      case Conversion::TooLong: {
+        std::size_t length = 0;
+        converter_.measure(text, length);
+        finding = &add(line, Severity::Error, "too-long",
+                       prefix + "its GB2312 form is " + std::to_string(length) +
+                           " bytes, more than 511");
+        finding->facts["length"] = static_cast<std::int64_t>(length);
+        break;
+      }
+      default:
+        finding = &add(line, Severity::Error, "not-converted",
+                       prefix + "the conversion from UTF-8 to GB2312 is not available");
+        break;
+    }
+    finding->key = key;
+  }
+
+  Report& report_;
+  TextConverter converter_;
+  std::string file_;
+  std::string language_;
+  std::map<std::string, std::size_t> firstLine_;
+  std::size_t crLines_ = 0;
+  std::size_t firstCrLine_ = 0;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, LanguageSummary> summaries_;
+
+ public:
+  // The summary gathered for a language while its file was read.
+  LanguageSummary summaryOf(const std::string& language) { return summaries_[language]; }
+};
+
+}  // namespace
+
+std::size_t Report::count(Severity severity) const {
+  std::size_t n = 0;
+  for (const Finding& finding : findings) n += finding.severity == severity;
+  return n;
+}
+
+std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
+                                                            std::size_t offset) noexcept {
+  if (offset >= bytes.size()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(bytes[offset]);
+  std::size_t length;
+  char32_t codePoint;
+  if (lead < 0x80) return std::make_pair(char32_t{lead}, std::size_t{1});
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (offset + length > bytes.size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[offset + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::make_pair(codePoint, length);
+}
+
+Report checkDirectory(const std::string& directory) {
+  Report report;
+  Collector collector(report);
+  loadLanguageDirectory(report.catalogue, directory, &collector);
+
+  std::set<std::string> allKeys;
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    for (std::string_view key : table.keys()) allKeys.emplace(key);
+  }
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    LanguageSummary summary = collector.summaryOf(language);
+    summary.language = language;
+    summary.unionSize = allKeys.size();
+    for (const std::string& key : allKeys) {
+      if (!table.find(key)) summary.missingKeys.push_back(key);
+    }
+    if (!language.empty() && !summary.missingKeys.empty()) {
+      std::string list;
+      for (const std::string& key : summary.missingKeys) list += (list.empty() ? "" : ", ") + key;
+      Finding finding;
+      finding.file = summary.file;
+      finding.line = 1;
+      finding.severity = Severity::Warning;
+      finding.code = "missing-keys";
+      finding.message = plural(summary.missingKeys.size(), "key") + " of other languages " +
+                        (summary.missingKeys.size() == 1 ? "is" : "are") + " missing from '" +
+                        language + "' (a lookup there gives null): " + list;
+      finding.facts["missing"] = static_cast<std::int64_t>(summary.missingKeys.size());
+      report.findings.push_back(std::move(finding));
+    }
+    report.languages.push_back(std::move(summary));
+  }
+  std::stable_sort(report.findings.begin(), report.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     return a.file != b.file ? a.file < b.file : a.line < b.line;
+                   });
+  return report;
+}
+
+}  // namespace i18nres::checker

@@ -1,0 +1,59 @@
+// The checker: loads a directory exactly as the library does and says what it passes over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue.hpp"
+
+namespace i18nres::checker {
+
+enum class Severity { Error, Warning };
+
+// One problem at one line of one file, with the facts that explain it.
+struct Finding {
+  std::string file;
+  std::size_t line = 0;
+  Severity severity = Severity::Warning;
+  std::string code;     // stable name for tools, such as "duplicate-key"
+  std::string message;  // for people
+  std::string key;      // the entry's key, where there is one
+  std::map<std::string, std::int64_t> facts;  // line numbers, offsets, lengths, code points
+};
+
+// What one language ends up with.
+struct LanguageSummary {
+  std::string language;
+  std::string file;
+  std::size_t entries = 0;
+  std::size_t converted = 0;  // handed out in GB2312
+  std::size_t asRead = 0;     // handed out as read (UTF-8 or raw bytes)
+  std::vector<std::string> missingKeys;
+  std::size_t unionSize = 0;  // keys that any language holds
+  double coverage() const {
+    return unionSize == 0 ? 100.0 : 100.0 * (unionSize - missingKeys.size()) / unionSize;
+  }
+};
+
+struct Report {
+  std::vector<Finding> findings;
+  std::vector<LanguageSummary> languages;  // in language order
+  Catalogue catalogue;                     // what the library would hold
+  // For each language, the keys whose texts are handed out as read.
+  std::map<std::string, std::map<std::string, bool>> handedOutAsRead;
+  std::size_t count(Severity severity) const;
+};
+
+// Loads directory as loadI18nResources does and reports on it.
+Report checkDirectory(const std::string& directory);
+
+// Decodes the UTF-8 sequence at offset: its code point and length, or nothing if it is
+// malformed or truncated.
+std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
+                                                            std::size_t offset) noexcept;
+
+}  // namespace i18nres::checker

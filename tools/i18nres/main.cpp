@@ -1,0 +1,147 @@
+// i18nres: checks resource directories the way the library loads them.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "checker.hpp"
+#include "convert.hpp"
+#include "report.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+using namespace i18nres;
+
+constexpr int kClean = 0;
+constexpr int kFound = 1;
+constexpr int kCannotRun = 2;
+
+// Says why directory cannot be checked, or nothing when it can.
+std::string directoryProblem(const std::string& directory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    return error ? error.message() : "no such directory";
+  }
+  std::filesystem::directory_iterator listing(directory, error);
+  return error ? error.message() : std::string();
+}
+
+int check(const std::string& directory, bool json, bool werror) {
+  const checker::Report report = checker::checkDirectory(directory);
+  if (json) {
+    checker::writeJson(report, directory, std::cout);
+  } else {
+    checker::writeText(report, std::cout);
+  }
+  const bool failed = report.count(checker::Severity::Error) > 0 ||
+                      (werror && report.count(checker::Severity::Warning) > 0);
+  return failed ? kFound : kClean;
+}
+
+int get(const std::string& directory, const std::string& language, const std::string& key,
+        bool utf8) {
+  const checker::Report report = checker::checkDirectory(directory);
+  const auto text = report.catalogue.lookup(language, key);
+  if (!text) {
+    std::cerr << "i18nres: the host would get a null text for '" << key << "' in '" << language
+              << "'\n";
+    return kFound;
+  }
+  // Exactly what a host receives: the stored bytes up to their first NUL.
+  const std::string bytes(text->substr(0, text->find('\0')));
+  if (!utf8) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return kClean;
+  }
+  const std::string answering = report.catalogue.findLanguage(language) ? language : "";
+  const auto asRead = report.handedOutAsRead.find(answering);
+  std::string shown = bytes;
+  if (asRead == report.handedOutAsRead.end() || asRead->second.count(key) == 0) {
+    gb2312ToUtf8(bytes, shown);
+  }
+  std::cout << shown << '\n';
+  return kClean;
+}
+
+int list(const std::string& directory, const std::optional<std::string>& language) {
+  const checker::Report report = checker::checkDirectory(directory);
+  if (!language) {
+    for (const auto& [name, table] : report.catalogue.languages()) {
+      std::cout << (name.empty() ? "\"\" (fallback)" : name) << '\t' << table.size() << '\n';
+    }
+    return kClean;
+  }
+  const LanguageTable* table = report.catalogue.findLanguage(*language);
+  if (table == nullptr) {
+    std::cerr << "i18nres: language '" << *language << "' is not loaded from " << directory << '\n';
+    return kFound;
+  }
+  for (std::string_view key : table->keys()) std::cout << key << '\n';
+  return kClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"i18nres: checks lang_*.properties resource directories exactly as the "
+               "i18nres library loads them, and shows what a host would receive."};
+  app.set_version_flag("--version", std::string("i18nres ") + I18NRES_VERSION);
+  app.require_subcommand(1);
+
+  std::string directory, language, key;
+  std::optional<std::string> listLanguage;
+  bool werror = false, utf8 = false;
+
+  CLI::App* checkCommand = app.add_subcommand(
+      "check", "Report every line that the library would drop or hand out unconverted. "
+               "Exit status: 0 clean, 1 errors found, 2 cannot run.");
+  checkCommand->add_option("DIR", directory, "resource directory")->required();
+  std::string format = "text";
+  checkCommand->add_option("--format", format, "output format")
+      ->check(CLI::IsMember({"text", "json"}));
+  checkCommand->add_flag("--werror", werror, "count warnings as errors");
+
+  CLI::App* getCommand = app.add_subcommand(
+      "get", "Print exactly the bytes a host would receive for KEY in LANG (fallback applied). "
+             "Exit status 1 when the host would get a null text.");
+  getCommand->add_option("DIR", directory, "resource directory")->required();
+  getCommand->add_option("LANG", language, "language; \"\" for the fallback language")->required();
+  getCommand->add_option("KEY", key, "key")->required();
+  getCommand->add_flag("--utf8", utf8, "show the text in UTF-8, for a terminal");
+
+  CLI::App* listCommand = app.add_subcommand(
+      "list", "List the languages with their entry counts, or the keys of one language.");
+  listCommand->add_option("DIR", directory, "resource directory")->required();
+  listCommand->add_option("LANG", listLanguage, "language whose keys to list");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : kCannotRun;
+  }
+
+  const std::string problem = directoryProblem(directory);
+  if (!problem.empty()) {
+    std::cerr << "i18nres: cannot read directory '" << directory << "': " << problem << '\n';
+    return kCannotRun;
+  }
+  try {
+    if (app.got_subcommand(checkCommand)) return check(directory, format == "json", werror);
+    if (app.got_subcommand(getCommand)) return get(directory, language, key, utf8);
+    return list(directory, listLanguage);
+  } catch (const std::exception& error) {
+    std::cerr << "i18nres: " << error.what() << '\n';
+    return kCannotRun;
+  }
+}

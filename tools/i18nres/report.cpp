@@ -1,0 +1,97 @@
+#include "report.hpp"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace i18nres::checker {
+
+namespace {
+
+const char* severityName(Severity severity) {
+  return severity == Severity::Error ? "error" : "warning";
+}
+
+// A language name as people read it: the empty name is the fallback.
+std::string shownLanguage(const std::string& language) {
+  return language.empty() ? "(fallback)" : language;
+}
+
+std::string percent(double value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.1f%%", value);
+  return buffer;
+}
+
+// JSON holds UTF-8 only; bytes that are not are shown as \xNN.
+std::string jsonSafe(std::string_view bytes) {
+  std::string result;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (const auto decoded = decodeUtf8(bytes, i)) {
+      result.append(bytes.substr(i, decoded->second));
+      i += decoded->second;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(bytes[i]));
+      result += escaped;
+      ++i;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+void writeText(const Report& report, std::ostream& out) {
+  for (const Finding& finding : report.findings) {
+    out << finding.file << ':' << finding.line << ": " << severityName(finding.severity) << ": "
+        << finding.message << '\n';
+  }
+  char row[512];
+  std::snprintf(row, sizeof row, "%-12s %8s %8s %8s %8s %9s  %s\n", "language", "entries", "gb2312",
+                "as-read", "missing", "coverage", "file");
+  out << row;
+  for (const LanguageSummary& summary : report.languages) {
+    std::snprintf(row, sizeof row, "%-12s %8zu %8zu %8zu %8zu %9s  %s\n",
+                  shownLanguage(summary.language).c_str(), summary.entries, summary.converted,
+                  summary.asRead, summary.missingKeys.size(), percent(summary.coverage()).c_str(),
+                  summary.file.c_str());
+    out << row;
+  }
+  out << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
+      << " warnings\n";
+}
+
+void writeJson(const Report& report, const std::string& directory, std::ostream& out) {
+  nlohmann::ordered_json document;
+  document["directory"] = jsonSafe(directory);
+  document["findings"] = nlohmann::ordered_json::array();
+  for (const Finding& finding : report.findings) {
+    nlohmann::ordered_json item;
+    item["file"] = jsonSafe(finding.file);
+    item["line"] = finding.line;
+    item["severity"] = severityName(finding.severity);
+    item["code"] = finding.code;
+    item["message"] = jsonSafe(finding.message);
+    if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
+    for (const auto& [name, value] : finding.facts) item[name] = value;
+    document["findings"].push_back(std::move(item));
+  }
+  document["languages"] = nlohmann::ordered_json::array();
+  for (const LanguageSummary& summary : report.languages) {
+    nlohmann::ordered_json item;
+    item["language"] = jsonSafe(summary.language);
+    item["file"] = jsonSafe(summary.file);
+    item["entries"] = summary.entries;
+    item["converted"] = summary.converted;
+    item["asRead"] = summary.asRead;
+    item["missing"] = nlohmann::ordered_json::array();
+    for (const std::string& key : summary.missingKeys) item["missing"].push_back(jsonSafe(key));
+    item["coverage"] = summary.coverage();
+    document["languages"].push_back(std::move(item));
+  }
+  document["errors"] = report.count(Severity::Error);
+  document["warnings"] = report.count(Severity::Warning);
+  out << document.dump(2) << '\n';
+}
+
+}  // namespace i18nres::checker

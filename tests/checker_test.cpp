@@ -89,9 +89,11 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
         {"lang_.properties", "#c=3\n"}},
        {{"lang_en.properties", 1, W, "missing-keys", "", {{"missing", 1}}},
         {"lang_zh.properties", 1, W, "missing-keys", "", {{"missing", 2}}}}},
+#ifndef _WIN32  // two names that differ in letter case only are one file there
       {"a file whose language is already loaded",
        {{"LANG_EN.PROPERTIES", "#a=1\n"}, {"lang_EN.properties", "#a=2\n#b=2\n"}},
        {{"lang_EN.properties", 1, E, "language-already-loaded", "", {}}}},
+#endif
   };
   for (const Case& c : cases) {
     test::TempDir dir;

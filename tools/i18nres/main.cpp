@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
                "i18nres library loads them, and shows what a host would receive."};
   app.set_version_flag("--version", std::string("i18nres ") + I18NRES_VERSION);
   app.require_subcommand(1);
+  // A directory such as /srv/res is an argument, not a Windows-style /option.
+  app.allow_windows_style_options(false);
 
   std::string directory, language, key;
   std::optional<std::string> listLanguage;

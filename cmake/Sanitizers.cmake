@@ -7,3 +7,8 @@ if(I18NRES_SANITIZE)
   add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${sanitizers})
 endif()
+
+# Fuzzing builds instrument everything for coverage; the fuzz targets add libFuzzer's main.
+if(I18NRES_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

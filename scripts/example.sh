@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the library, and runs the example host on examples/res.
+# Sets everything up, builds the checker, checks the example resources, and shows one text
+# the way a host would receive it (rendered in UTF-8 for this terminal).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh native
 cmake --preset native >/dev/null
-cmake --build --preset native --target example_host >/dev/null
-build/native/example_host examples/res
+cmake --build --preset native --target i18nres_cli example_host >/dev/null
+build/native/i18nres check examples/res
+build/native/i18nres get --utf8 examples/res zh_CN dialog.unsaved.message

@@ -18,71 +18,94 @@ std::size_t hashKey(std::string_view key) noexcept {
   return std::hash<std::string_view>{}(key);
 }
 
+// The hash bits that a slot keeps beside the record offset; never 0.
+std::uint8_t tagOf(std::size_t hash) noexcept {
+  return static_cast<std::uint8_t>(0x80 | (hash >> (8 * sizeof(std::size_t) - 7)));
+}
+
 }  // namespace
 
-std::string_view LanguageTable::keyOf(const Entry& entry) const noexcept {
-  return std::string_view(bytes_.data() + entry.keyOffset, entry.keyLength);
+LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept {
+  std::uint32_t lengths[2];
+  std::memcpy(lengths, bytes_.data() + offset, sizeof lengths);
+  const char* key = bytes_.data() + offset + sizeof lengths;
+  return Record{std::string_view(key, lengths[0]), std::string_view(key + lengths[0], lengths[1])};
 }
 
 // Returns the slot that holds key, or the empty slot where it would go.
 std::size_t LanguageTable::slotFor(std::string_view key, std::size_t hash) const noexcept {
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = tags_.size() - 1;
+  const std::uint8_t tag = tagOf(hash);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t held = slots_[slot];
-    if (held == 0 || keyOf(entries_[held - 1]) == key) return slot;
+    const std::uint8_t held = tags_[slot];
+    if (held == 0 || (held == tag && recordAt(offsets_[slot]).key == key)) return slot;
   }
 }
 
-// Rehashes every entry into a fresh index of slotCount slots (a power of two).
+// Rehashes every record into a fresh index of slotCount slots (a power of two).
 void LanguageTable::rebuildIndex(std::size_t slotCount) {
-  std::vector<std::uint32_t> fresh(slotCount, 0);
-  fresh.swap(slots_);
+  std::vector<std::uint8_t> tags(slotCount, 0);
+  std::vector<std::uint32_t> offsets(slotCount, 0);
   const std::size_t mask = slotCount - 1;
-  for (std::size_t index = 0; index < entries_.size(); ++index) {
-    std::size_t slot = hashKey(keyOf(entries_[index])) & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(index + 1);
+  for (std::size_t offset = 0; offset < bytes_.size();) {
+    const Record record = recordAt(offset);
+    const std::size_t hash = hashKey(record.key);
+    std::size_t slot = hash & mask;
+    while (tags[slot] != 0) slot = (slot + 1) & mask;
+    tags[slot] = tagOf(hash);
+    offsets[slot] = static_cast<std::uint32_t>(offset);
+    offset = record.text.data() + record.text.size() - bytes_.data();
   }
+  tags.swap(tags_);
+  offsets.swap(offsets_);
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
-  if (slots_.empty()) rebuildIndex(kMinimumSlots);
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    text = text.substr(0, nul);
+  }
+  if (tags_.empty()) rebuildIndex(kMinimumSlots);
   const std::size_t hash = hashKey(key);
   std::size_t slot = slotFor(key, hash);
-  if (slots_[slot] != 0) return false;
+  if (tags_[slot] != 0) return false;
 
-  if (key.size() + text.size() > kArenaLimit - bytes_.size() ||
-      entries_.size() >= kArenaLimit - 1) {
+  const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
+                                    static_cast<std::uint32_t>(text.size())};
+  const std::size_t recordSize = sizeof lengths + key.size() + text.size();
+  if (key.size() > kArenaLimit || text.size() > kArenaLimit ||
+      recordSize > kArenaLimit - bytes_.size()) {
     throw std::length_error("language table full");
   }
   // Grow everything that can fail before anything changes.
-  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() * 2 + 16);
-  bytes_.reserve(bytes_.size() + key.size() + text.size());
-  if ((entries_.size() + 1) * 2 > slots_.size()) {
-    rebuildIndex(slots_.size() * 2);
+  if (bytes_.size() + recordSize > bytes_.capacity()) {
+    bytes_.reserve(std::max(bytes_.size() + recordSize, bytes_.capacity() * 2));
+  }
+  if ((size_ + 1) * 2 > tags_.size()) {
+    rebuildIndex(tags_.size() * 2);
     slot = slotFor(key, hash);
   }
 
   const auto offset = static_cast<std::uint32_t>(bytes_.size());
-  bytes_.append(key).append(text);
-  entries_.push_back(Entry{offset, static_cast<std::uint32_t>(key.size()),
-                           static_cast<std::uint32_t>(text.size())});
-  slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+  bytes_.append(reinterpret_cast<const char*>(lengths), sizeof lengths).append(key).append(text);
+  tags_[slot] = tagOf(hash);
+  offsets_[slot] = offset;
+  ++size_;
   return true;
 }
 
 std::optional<std::string_view> LanguageTable::find(std::string_view key) const noexcept {
-  if (slots_.empty()) return std::nullopt;
-  const std::uint32_t held = slots_[slotFor(key, hashKey(key))];
-  if (held == 0) return std::nullopt;
-  const Entry& entry = entries_[held - 1];
-  return std::string_view(bytes_.data() + entry.keyOffset + entry.keyLength, entry.textLength);
+  if (tags_.empty()) return std::nullopt;
+  const std::size_t slot = slotFor(key, hashKey(key));
+  if (tags_[slot] == 0) return std::nullopt;
+  return recordAt(offsets_[slot]).text;
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;
-  result.reserve(entries_.size());
-  for (const Entry& entry : entries_) result.push_back(keyOf(entry));
+  result.reserve(size_);
+  for (std::size_t slot = 0; slot < tags_.size(); ++slot) {
+    if (tags_[slot] != 0) result.push_back(recordAt(offsets_[slot]).key);
+  }
   std::sort(result.begin(), result.end());
   return result;
 }
@@ -94,43 +117,73 @@ void LanguageTable::reserveBytes(std::size_t bytes) {
 void LanguageTable::shrink() noexcept {
   try {
     bytes_.shrink_to_fit();
-    entries_.shrink_to_fit();
   } catch (...) {
     // Spare capacity is only a cost; keeping it is harmless.
   }
 }
 
 std::size_t LanguageTable::memoryUsed() const noexcept {
-  return bytes_.capacity() + entries_.capacity() * sizeof(Entry) +
-         slots_.capacity() * sizeof(std::uint32_t);
+  return bytes_.capacity() + tags_.capacity() + offsets_.capacity() * sizeof(std::uint32_t);
+}
+
+// Rehashes every language into a fresh index of slotCount slots (a power of two).
+void Catalogue::rebuildIndex(std::size_t slotCount) {
+  std::vector<Slot> fresh(slotCount, Slot{0, nullptr, nullptr});
+  const std::size_t mask = slotCount - 1;
+  for (auto& [name, table] : languages_) {
+    const std::size_t hash = hashKey(name);
+    std::size_t slot = hash & mask;
+    while (fresh[slot].name != nullptr) slot = (slot + 1) & mask;
+    fresh[slot] = Slot{hash, &name, &table};
+  }
+  fresh.swap(index_);
 }
 
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
-  auto [position, added] = languages_.try_emplace(std::string(language));
-  return added ? &position->second : nullptr;
+  if (findLanguage(language) != nullptr) return nullptr;
+  LanguageTable& table = languages_.try_emplace(std::string(language)).first->second;
+  std::size_t slots = kMinimumSlots;
+  while (languages_.size() * 2 > slots) slots *= 2;
+  try {
+    rebuildIndex(slots);
+  } catch (...) {
+    languages_.erase(languages_.find(language));
+    throw;
+  }
+  if (language.empty()) fallback_ = &table;
+  return &table;
 }
 
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
-  const auto position = languages_.find(language);
-  return position == languages_.end() ? nullptr : &position->second;
+  if (index_.empty()) return nullptr;
+  const std::size_t hash = hashKey(language);
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& held = index_[slot];
+    if (held.name == nullptr) return nullptr;
+    if (held.hash == hash && *held.name == language) return held.table;
+  }
 }
 
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,
                                                   std::string_view key) const noexcept {
   const LanguageTable* table = findLanguage(language);
-  if (table == nullptr) table = findLanguage(std::string_view());
+  if (table == nullptr) table = fallback_;
   if (table == nullptr) return std::nullopt;
   return table->find(key);
 }
 
+void Catalogue::clear() noexcept {
+  index_.clear();
+  fallback_ = nullptr;
+  languages_.clear();
+}
+
 char* copyText(std::string_view text) noexcept {
-  const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
-  const std::size_t length =
-      nul == nullptr ? text.size() : static_cast<const char*>(nul) - text.data();
-  auto* copy = static_cast<char*>(std::malloc(length + 1));
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text.data(), length);
-  copy[length] = '\0';
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   return copy;
 }
 

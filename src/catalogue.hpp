@@ -12,19 +12,22 @@ namespace i18nres {
 
 // The texts of one language. A key occurs once; the first insertion wins.
 //
-// Keys and texts live back to back in one byte arena; a hash index over the entries
-// answers exact byte-wise lookups. Nothing outside observes the order of the entries
-// except keys(), which returns them sorted byte-wise.
+// Each entry is one record in a byte arena: its key length and text length (32 bits
+// each), then the key, then the text. An open-addressing hash index holds the record
+// offsets, and beside them one byte of each key's hash, so that a probe rarely reads a
+// record that is not the one it looks for. Nothing outside observes the order
+// of the entries except keys(), which returns them sorted byte-wise.
 class LanguageTable {
  public:
-  // Adds key with text unless key is present; returns whether it was added. On an
+  // Adds key with text unless key is present; returns whether it was added. The text is
+  // kept up to its first NUL byte: nothing after it can ever be handed out. On an
   // allocation failure it throws and leaves the table as it was.
   bool add(std::string_view key, std::string_view text);
 
-  // Returns the text stored for key, if any.
+  // Returns the text stored for key, if any. It holds no NUL byte.
   std::optional<std::string_view> find(std::string_view key) const noexcept;
 
-  std::size_t size() const noexcept { return entries_.size(); }
+  std::size_t size() const noexcept { return size_; }
 
   // Returns the keys in byte-wise order.
   std::vector<std::string_view> keys() const;
@@ -39,19 +42,19 @@ class LanguageTable {
   std::size_t memoryUsed() const noexcept;
 
  private:
-  struct Entry {
-    std::uint32_t keyOffset;
-    std::uint32_t keyLength;
-    std::uint32_t textLength;
+  struct Record {
+    std::string_view key;
+    std::string_view text;
   };
 
-  std::string_view keyOf(const Entry& entry) const noexcept;
+  Record recordAt(std::size_t offset) const noexcept;
   std::size_t slotFor(std::string_view key, std::size_t hash) const noexcept;
   void rebuildIndex(std::size_t slotCount);
 
   std::string bytes_;
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // entry index + 1, or 0 for an empty slot
+  std::vector<std::uint8_t> tags_;     // per slot: 0 when empty, else 0x80 | 7 bits of hash
+  std::vector<std::uint32_t> offsets_;  // per slot: the record's offset in bytes_
+  std::size_t size_ = 0;
 };
 
 // Every loaded language, by name compared byte for byte. The language with the empty
@@ -70,18 +73,28 @@ class Catalogue {
                                          std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
-  void clear() noexcept { languages_.clear(); }
+  void clear() noexcept;
 
   const std::map<std::string, LanguageTable, std::less<>>& languages() const noexcept {
     return languages_;
   }
 
  private:
+  struct Slot {
+    std::size_t hash;
+    const std::string* name;  // null for an empty slot
+    LanguageTable* table;
+  };
+
+  void rebuildIndex(std::size_t slotCount);
+
+  // The tables, in name order; map nodes never move, so the index may point into them.
   std::map<std::string, LanguageTable, std::less<>> languages_;
+  std::vector<Slot> index_;  // open addressing over the names, at most half full
+  const LanguageTable* fallback_ = nullptr;
 };
 
-// Returns a malloc'ed, NUL-terminated copy of text up to its first NUL, or null when
-// memory is short.
+// Returns a malloc'ed copy of text with a terminating NUL, or null when memory is short.
 char* copyText(std::string_view text) noexcept;
 
 }  // namespace i18nres

@@ -91,29 +91,35 @@ TEST(LanguageTable, KeysAreOrderedByUnsignedBytes) {
   EXPECT_EQ(table.keys(), expected);
 }
 
-TEST(LanguageTable, KeysAndTextsMayHoldNulBytes) {
+TEST(LanguageTable, KeysMayHoldNulBytesAndTextsAreKeptUpToTheirFirst) {
   LanguageTable table;
   const std::string key("a\0b", 3);
   table.add(key, std::string("x\0y", 3));
+  table.add("nul", std::string("\0", 1));
   EXPECT_FALSE(table.find("a"));
-  EXPECT_EQ(table.find(key), std::string_view("x\0y", 3));
+  EXPECT_EQ(table.find(key), "x");
+  EXPECT_EQ(table.find("nul"), "");
 }
 
-TEST(CopyText, CopiesUpToTheFirstNulIntoAFreshAllocation) {
-  struct Case {
-    std::string stored;
-    std::string copied;
-  } cases[] = {
-      {"", ""},
-      {"plain", "plain"},
-      {std::string("cut\0here", 8), "cut"},
-      {std::string("\0", 1), ""},
-  };
-  for (const Case& c : cases) {
-    std::unique_ptr<char, decltype(&std::free)> first(copyText(c.stored), &std::free);
-    std::unique_ptr<char, decltype(&std::free)> second(copyText(c.stored), &std::free);
+TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
+  Catalogue catalogue;
+  for (int i = 0; i < 100; ++i) {
+    catalogue.registerLanguage("l" + std::to_string(i))->add("k", std::to_string(i));
+    if (i == 50) catalogue.registerLanguage("")->add("k", "fallback");
+  }
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(lookup(catalogue, "l" + std::to_string(i), "k"), std::to_string(i));
+  EXPECT_EQ(lookup(catalogue, "l100", "k"), "fallback");
+  catalogue.clear();
+  EXPECT_FALSE(catalogue.lookup("l1", "k"));
+  EXPECT_FALSE(catalogue.lookup("l100", "k"));
+}
+
+TEST(CopyText, MakesAFreshNulTerminatedAllocation) {
+  for (const std::string stored : {"", "plain"}) {
+    std::unique_ptr<char, decltype(&std::free)> first(copyText(stored), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> second(copyText(stored), &std::free);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(std::string(first.get()), c.copied);
+    EXPECT_EQ(std::string(first.get()), stored);
     EXPECT_NE(first.get(), second.get());
   }
 }

@@ -37,7 +37,7 @@ bool isAscii(std::string_view text) noexcept {
 }  // namespace
 
 TextConverter::TextConverter()
-    : descriptor_(iconv_open("gb2312", "UTF-8")), buffer_(new char[kBufferSize]) {}
+    : buffer_(new char[kBufferSize]), descriptor_(iconv_open("gb2312", "UTF-8")) {}
 
 TextConverter::~TextConverter() {
   if (descriptor_ != kNoDescriptor) iconv_close(static_cast<iconv_t>(descriptor_));

@@ -47,8 +47,8 @@ class TextConverter {
   bool measure(std::string_view text, std::size_t& length);
 
  private:
+  std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
   void* descriptor_;
-  std::unique_ptr<char[]> buffer_;
   std::size_t stopOffset_ = 0;
 };
 

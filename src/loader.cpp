@@ -7,28 +7,6 @@
 
 namespace i18nres {
 
-namespace {
-
-std::locale& currentLocale() noexcept {
-  static std::locale locale = std::locale::classic();
-  return locale;
-}
-
-// Takes up the environment's default locale, or the classic one if it names none.
-void refreshLibraryLocale() noexcept {
-  try {
-    currentLocale() = std::locale("");
-  } catch (const std::runtime_error&) {
-    currentLocale() = std::locale::classic();
-  } catch (...) {
-    // Out of memory: the locale in force stays.
-  }
-}
-
-}  // namespace
-
-const std::locale& libraryLocale() noexcept { return currentLocale(); }
-
 std::string_view trimDirectory(std::string_view directory) noexcept {
   if (!directory.empty() && directory.back() == platform::kPathSeparator) {
     directory.remove_suffix(1);
@@ -38,7 +16,7 @@ std::string_view trimDirectory(std::string_view directory) noexcept {
 
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {
-  refreshLibraryLocale();
+  platform::adoptEnvironmentLocale();
   const std::optional<std::string_view> language = languageFromFileName(fileName);
   if (!language) return;
 

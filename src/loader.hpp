@@ -1,7 +1,6 @@
 // Loading language files into a catalogue: one file, or every language file of a directory.
 #pragma once
 
-#include <locale>
 #include <string_view>
 
 #include "catalogue.hpp"
@@ -19,9 +18,5 @@ void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
 
 // The directory as the directory loader uses it: one trailing separator removed.
 std::string_view trimDirectory(std::string_view directory) noexcept;
-
-// The library's own locale: the environment's default locale as of the latest file load.
-// The host's C and C++ global locales are never touched.
-const std::locale& libraryLocale() noexcept;
 
 }  // namespace i18nres

@@ -19,4 +19,12 @@ std::vector<std::string> listLanguageFiles(const std::string& directory);
 // cannot be opened as a readable file. A read error ends the file where it happened.
 bool readFile(const std::string& path, std::string& bytes);
 
+// Takes up the environment's default locale as the library's own, or the classic locale
+// when the environment names none that is installed. The host's C and C++ global
+// locales are never touched.
+void adoptEnvironmentLocale() noexcept;
+
+// The name of the library's own locale, as last adopted ("C" for the classic locale).
+std::string libraryLocaleName();
+
 }  // namespace i18nres::platform

@@ -4,7 +4,9 @@
 #include <share.h>
 #include <stdio.h>
 
+#include <locale>
 #include <memory>
+#include <stdexcept>
 
 #include "platform.hpp"
 
@@ -50,5 +52,26 @@ bool readFile(const std::string& path, std::string& bytes) {
   }
   return true;
 }
+
+namespace {
+
+std::locale& libraryLocale() noexcept {
+  static std::locale locale = std::locale::classic();
+  return locale;
+}
+
+}  // namespace
+
+void adoptEnvironmentLocale() noexcept {
+  try {
+    libraryLocale() = std::locale("");
+  } catch (const std::runtime_error&) {
+    libraryLocale() = std::locale::classic();
+  } catch (...) {
+    // Out of memory: the locale in force stays.
+  }
+}
+
+std::string libraryLocaleName() { return libraryLocale().name(); }
 
 }  // namespace i18nres::platform

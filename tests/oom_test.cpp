@@ -1,0 +1,175 @@
+// Memory exhaustion: every allocation of a directory load, and of a lookup, is made to
+// fail in turn, through a malloc that this program puts in front of the C library's.
+// The library is used through its C header and shared library, as a host uses it.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "i18nres/i18nres.h"
+#include "support.hpp"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+long allocations = 0;  // made while counting
+long failAt = 0;       // the allocation that fails, counted from 1; 0 for none
+long live = 0;         // allocated and not yet freed, since the program started
+
+// Where a debugger can stop to see which allocation fails.
+__attribute__((noinline)) void failing() { asm volatile(""); }
+
+// Whether the allocation being made now is the one that must fail.
+bool failsNow() {
+  if (failAt == 0 || ++allocations != failAt) return false;
+  failing();
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+  if (failsNow()) return nullptr;
+  void* pointer = __libc_malloc(size);
+  live += pointer != nullptr;
+  return pointer;
+}
+void* calloc(std::size_t count, std::size_t size) {
+  if (failsNow()) return nullptr;
+  void* pointer = __libc_calloc(count, size);
+  live += pointer != nullptr;
+  return pointer;
+}
+void* realloc(void* pointer, std::size_t size) {
+  if (failsNow()) return nullptr;
+  void* moved = __libc_realloc(pointer, size);
+  live += (pointer == nullptr && moved != nullptr) - (pointer != nullptr && size == 0);
+  return moved;
+}
+void free(void* pointer) {
+  live -= pointer != nullptr;
+  __libc_free(pointer);
+}
+}
+
+namespace {
+
+using Texts = std::map<std::pair<std::string, std::string>, std::string>;
+
+const char* const kLanguages[] = {"", "en", "zh_CN", "fr"};
+const char* const kKeys[] = {"ok", "title", "only_en", "fallback_only", "absent"};
+
+// Every text a host could ask for, with "<null>" for a null text.
+Texts everyText() {
+  Texts texts;
+  for (const char* language : kLanguages) {
+    for (const char* key : kKeys) {
+      char* text = nullptr;
+      getI18nRes(language, key, &text);
+      texts[{language, key}] = text == nullptr ? "<null>" : text;
+      freeI18nRes(text);
+    }
+  }
+  return texts;
+}
+
+// The UTF-8 form of a GB2312 text: what is stored when the conversion cannot be opened.
+std::string asRead(const std::string& gb2312) {
+  iconv_t cd = iconv_open("UTF-8", "GB2312");
+  std::string utf8(gb2312.size() * 2, '\0');
+  char* in = const_cast<char*>(gb2312.data());
+  std::size_t inLeft = gb2312.size();
+  char* out = &utf8[0];
+  std::size_t outLeft = utf8.size();
+  iconv(cd, &in, &inLeft, &out, &outLeft);
+  iconv_close(cd);
+  utf8.resize(utf8.size() - outLeft);
+  return utf8;
+}
+
+// Counts the answers that a catalogue holding part of the directory could not give. Each
+// text is null, the full load's text (or the text as read, when the conversion could not
+// be opened), or, for a language that did not get loaded, the fallback language's text.
+int unsoundAnswers(const Texts& complete, const Texts& unconverted, long step) {
+  int unsound = 0;
+  for (const char* language : kLanguages) {
+    for (const char* key : kKeys) {
+      char* text = nullptr;
+      getI18nRes(language, key, &text);
+      const std::string got = text == nullptr ? "<null>" : text;
+      freeI18nRes(text);
+      if (got != "<null>" && got != complete.at({language, key}) &&
+          got != unconverted.at({language, key}) && got != complete.at({"", key}) &&
+          got != unconverted.at({"", key})) {
+        std::fprintf(stderr, "step %ld: %s/%s = %s\n", step, language, key, got.c_str());
+        ++unsound;
+      }
+    }
+  }
+  return unsound;
+}
+
+TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
+  const std::string directory = i18nres::test::fixturePath("res");
+  loadI18nResources(directory.c_str());  // warms up what the C runtime keeps for good
+  const Texts complete = everyText();
+  Texts unconverted;
+  for (const auto& [request, text] : complete) unconverted[request] = asRead(text);
+  clearI18nResources();
+
+  // Counts the allocations of a load that nothing disturbs.
+  failAt = -1;
+  allocations = 0;
+  loadI18nResources(directory.c_str());
+  const long total = allocations;
+  failAt = 0;
+  clearI18nResources();
+  ASSERT_GT(total, 10);
+
+  for (long step = 1; step <= total + 1; ++step) {
+    const long before = live;
+    allocations = 0;
+    failAt = step;
+    const int result = loadI18nResources(directory.c_str());
+    failAt = 0;
+    const int unsound = unsoundAnswers(complete, unconverted, step);
+    clearI18nResources();
+    const long leaked = live - before;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(unsound, 0) << "step " << step;
+    EXPECT_EQ(leaked, 0) << "step " << step;
+  }
+}
+
+TEST(OutOfMemory, ALookupWhoseCopyCannotBeMadeGivesNull) {
+  loadI18nResources(i18nres::test::fixturePath("res").c_str());
+  for (long step = 1; step <= 2; ++step) {
+    char* text = reinterpret_cast<char*>(1);
+    allocations = 0;
+    failAt = step;
+    const int result = getI18nRes("en", "title", &text);
+    failAt = 0;
+    EXPECT_EQ(result, 0);
+    if (step == 1) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text, "Save as");
+    }
+    freeI18nRes(text);
+  }
+  clearI18nResources();
+}
+
+}  // namespace

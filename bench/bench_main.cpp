@@ -1,7 +1,8 @@
 // Benchmarks: lookups and loads of i18nres beside glibc's dgettext over .mo files compiled
 // from the same texts, and beside one iconv stream over the same bytes.
 //
-// Run: build/native/bench/i18nres_bench   (prints the figures, then each ratio to its peer)
+// Run: build/native/i18nres_bench --benchmark_repetitions=5
+// (prints the figures, then each ratio of medians to its peer)
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <libintl.h>
@@ -12,10 +13,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +73,6 @@ struct Fixture {
     fs::create_directories(withFallback);
     fs::create_directories(noFallback);
     for (int k = 0; k < kKeys; ++k) keys.push_back(keyName(k));
-    if (getenv("HOTKEYS")) {}
     for (int l = 0; l < kLanguages; ++l) {
       std::string file;
       for (int k = 0; k < kKeys; ++k) file += "#" + keys[k] + "=" + textFor(l, k) + "\n";
@@ -117,17 +119,28 @@ void loadOnly(const std::string& directory) {
   loadI18nResources(directory.c_str());
 }
 
+// The keys to ask for, in a shuffled order, packed into one buffer so that the loop
+// itself costs both libraries as little memory traffic as possible.
+struct KeyList {
+  explicit KeyList(const std::string& suffix) {
+    for (const std::string& key : fixture().keys) bytes += key + suffix + '\0';
+    for (std::size_t at = 0; at < bytes.size(); at += std::strlen(&bytes[at]) + 1) {
+      keys.push_back(&bytes[at]);
+    }
+  }
+  std::string bytes;
+  std::vector<const char*> keys;
+};
+
 void lookups(benchmark::State& state, const std::string& directory, const std::string& language,
              const std::string& suffix) {
-  Fixture& f = fixture();
   loadOnly(directory);
-  std::vector<std::string> keys;
-  for (const std::string& key : f.keys) keys.push_back(key + suffix);
-  if (getenv("HOTKEYS")) keys.resize(16);
+  const KeyList list(suffix);
+  const std::vector<const char*>& keys = list.keys;
   std::size_t i = 0;
   for (auto _ : state) {
     char* text = nullptr;
-    getI18nRes(language.c_str(), keys[i].c_str(), &text);
+    getI18nRes(language.c_str(), keys[i], &text);
     benchmark::DoNotOptimize(text);
     freeI18nRes(text);
     i = i + 1 == keys.size() ? 0 : i + 1;
@@ -144,15 +157,14 @@ void BM_AbsentLanguage(benchmark::State& state) {
 }
 
 void gettextLookups(benchmark::State& state, const std::string& suffix) {
-  Fixture& f = fixture();
-  std::vector<std::string> keys;
-  for (const std::string& key : f.keys) keys.push_back(key + suffix);
-  if (suffix.empty() && dgettext(kDomain, keys[0].c_str()) == keys[0]) {
+  const KeyList list(suffix);
+  const std::vector<const char*>& keys = list.keys;
+  if (suffix.empty() && dgettext(kDomain, keys[0]) == keys[0]) {
     state.SkipWithError("dgettext finds no translation");
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dgettext(kDomain, keys[i].c_str()));
+    benchmark::DoNotOptimize(dgettext(kDomain, keys[i]));
     i = i + 1 == keys.size() ? 0 : i + 1;
   }
 }
@@ -209,18 +221,24 @@ BENCHMARK(BM_AbsentLanguage);
 BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvStream)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration, to print the ratios after the run.
+// Keeps each benchmark's time per iteration (the median, when the run is repeated), to
+// print the ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      times[run.benchmark_name()] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
+      if (median) medians.insert(name);
+      times[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       const auto ratio = run.counters.find("memory_ratio");
       if (ratio != run.counters.end()) memoryRatio = ratio->second;
     }
   }
+  std::set<std::string> medians;
   std::map<std::string, double> times;  // seconds
   double memoryRatio = 0;
 };

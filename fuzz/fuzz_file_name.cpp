@@ -1,24 +1,50 @@
-// Fuzz target: the language that a file name gives.
+// Fuzz target: the language that a file name gives, and the catalogue that registers it.
+// The input is a list of file names separated by NUL bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "catalogue.hpp"
 #include "reader.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view name(reinterpret_cast<const char*>(data), size);
-  const auto language = i18nres::languageFromFileName(name);
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem = name.substr(0, dot);
+namespace {
+
+// Checks one name against the rule: the tail of the stem (the name up to its last '.')
+// after the stem's first '_'.
+void checkLanguage(std::string_view name, const std::optional<std::string_view>& language) {
+  const std::string_view stem = name.substr(0, name.rfind('.'));
+  const std::size_t underscore = stem.find('_');
   if (!language) {
-    if (stem.find('_') != std::string_view::npos) std::abort();
-    return 0;
+    if (underscore != std::string_view::npos) std::abort();
+    return;
   }
-  // The language is the tail of the stem after its first '_'.
-  if (language->data() < name.data() || language->data() + language->size() != name.data() + stem.size()) {
-    std::abort();
+  if (underscore == std::string_view::npos || *language != stem.substr(underscore + 1)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view names(reinterpret_cast<const char*>(data), size);
+  i18nres::Catalogue catalogue;
+  while (true) {
+    const std::size_t end = names.find('\0');
+    const std::string_view name = names.substr(0, end);
+    const auto language = i18nres::languageFromFileName(name);
+    checkLanguage(name, language);
+    if (language) {
+      const bool present = catalogue.findLanguage(*language) != nullptr;
+      i18nres::LanguageTable* table = catalogue.registerLanguage(*language);
+      if ((table == nullptr) != present) std::abort();
+      if (table != nullptr) table->add(name, *language);
+      const auto found = catalogue.lookup(*language, name);
+      if (table != nullptr && (!found || *found != language->substr(0, language->find('\0')))) {
+        std::abort();
+      }
+    }
+    if (end == std::string_view::npos) break;
+    names.remove_prefix(end + 1);
   }
-  if (stem.find('_') + 1 != static_cast<std::size_t>(language->data() - name.data())) std::abort();
   return 0;
 }

@@ -23,6 +23,31 @@ std::uint8_t tagOf(std::size_t hash) noexcept {
   return static_cast<std::uint8_t>(0x80 | (hash >> (8 * sizeof(std::size_t) - 7)));
 }
 
+// Byte-wise equality, inline: keys are short, and a lookup compares each once.
+bool sameBytes(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// FNV-1a: language names are short and few, so a simple inline hash serves them best.
+std::size_t hashLanguage(std::string_view language) noexcept {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : language) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  }
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
 }  // namespace
 
 LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept {
@@ -38,7 +63,7 @@ std::size_t LanguageTable::slotFor(std::string_view key, std::size_t hash) const
   const std::uint8_t tag = tagOf(hash);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const std::uint8_t held = tags_[slot];
-    if (held == 0 || (held == tag && recordAt(offsets_[slot]).key == key)) return slot;
+    if (held == 0 || (held == tag && sameBytes(recordAt(offsets_[slot]).key, key))) return slot;
   }
 }
 
@@ -60,15 +85,23 @@ void LanguageTable::rebuildIndex(std::size_t slotCount) {
   offsets.swap(offsets_);
 }
 
+std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKey(key); }
+
+std::size_t LanguageTable::prepare(std::string_view key, std::size_t hash) {
+  if (tags_.empty()) rebuildIndex(kMinimumSlots);
+  const std::size_t slot = slotFor(key, hash);
+  return tags_[slot] != 0 ? kPresent : slot;
+}
+
 bool LanguageTable::add(std::string_view key, std::string_view text) {
+  return addWith(key, [text] { return text; });
+}
+
+void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
+                           std::string_view text) {
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     text = text.substr(0, nul);
   }
-  if (tags_.empty()) rebuildIndex(kMinimumSlots);
-  const std::size_t hash = hashKey(key);
-  std::size_t slot = slotFor(key, hash);
-  if (tags_[slot] != 0) return false;
-
   const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
                                     static_cast<std::uint32_t>(text.size())};
   const std::size_t recordSize = sizeof lengths + key.size() + text.size();
@@ -90,7 +123,6 @@ bool LanguageTable::add(std::string_view key, std::string_view text) {
   tags_[slot] = tagOf(hash);
   offsets_[slot] = offset;
   ++size_;
-  return true;
 }
 
 std::optional<std::string_view> LanguageTable::find(std::string_view key) const noexcept {
@@ -131,7 +163,7 @@ void Catalogue::rebuildIndex(std::size_t slotCount) {
   std::vector<Slot> fresh(slotCount, Slot{0, nullptr, nullptr});
   const std::size_t mask = slotCount - 1;
   for (auto& [name, table] : languages_) {
-    const std::size_t hash = hashKey(name);
+    const std::size_t hash = hashLanguage(name);
     std::size_t slot = hash & mask;
     while (fresh[slot].name != nullptr) slot = (slot + 1) & mask;
     fresh[slot] = Slot{hash, &name, &table};
@@ -156,12 +188,12 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
 
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
   if (index_.empty()) return nullptr;
-  const std::size_t hash = hashKey(language);
+  const std::size_t hash = hashLanguage(language);
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
     if (held.name == nullptr) return nullptr;
-    if (held.hash == hash && *held.name == language) return held.table;
+    if (held.hash == hash && sameBytes(*held.name, language)) return held.table;
   }
 }
 

@@ -24,6 +24,16 @@ class LanguageTable {
   // allocation failure it throws and leaves the table as it was.
   bool add(std::string_view key, std::string_view text);
 
+  // Like add, but makes the text only when key is new: makeText() yields a string_view.
+  template <typename MakeText>
+  bool addWith(std::string_view key, MakeText&& makeText) {
+    const std::size_t hash = hashOf(key);
+    const std::size_t slot = prepare(key, hash);
+    if (slot == kPresent) return false;
+    insert(slot, hash, key, makeText());
+    return true;
+  }
+
   // Returns the text stored for key, if any. It holds no NUL byte.
   std::optional<std::string_view> find(std::string_view key) const noexcept;
 
@@ -47,6 +57,13 @@ class LanguageTable {
     std::string_view text;
   };
 
+  static constexpr std::size_t kPresent = ~std::size_t{0};
+
+  static std::size_t hashOf(std::string_view key) noexcept;
+  // Returns the free slot for a new key, or kPresent.
+  std::size_t prepare(std::string_view key, std::size_t hash);
+  // Stores a new key in its slot; may rehash, and throws before changing anything.
+  void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   Record recordAt(std::size_t offset) const noexcept;
   std::size_t slotFor(std::string_view key, std::size_t hash) const noexcept;
   void rebuildIndex(std::size_t slotCount);

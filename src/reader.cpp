@@ -39,12 +39,13 @@ void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver
       if (observer != nullptr) observer->onSkippedLine(lineNumber, line, kind);
       continue;
     }
-    // A key already held keeps its text; its new text need not be converted.
-    if (observer == nullptr && table.find(entry.key)) continue;
-    Conversion conversion;
-    const std::string_view text = converter.convertEntryText(entry.text, conversion);
-    const bool added = table.add(entry.key, text);
+    // A key already held keeps its text; its new text is converted only for an observer.
+    Conversion conversion = Conversion::Unchanged;
+    const bool added = table.addWith(entry.key, [&] {
+      return converter.convertEntryText(entry.text, conversion);
+    });
     if (observer != nullptr) {
+      if (!added) converter.convertEntryText(entry.text, conversion);
       observer->onEntry(lineNumber, entry.key, entry.text, conversion, converter.stopOffset(),
                         added);
     }

@@ -147,17 +147,6 @@ TEST(LoadLanguageFile, RegistersTheLanguageEvenWhenTheFileCannotBeRead) {
   EXPECT_EQ(text(catalogue, "missing", "a"), "<null>");  // present, so no fallback
 }
 
-TEST(LoadLanguageFile, AFileWithoutReadPermissionGivesAnEmptyTable) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  TempDir dir;
-  const std::string path = dir.write("lang_en.properties", "#a=1\n");
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  Catalogue catalogue;
-  loadLanguageFile(catalogue, dir.str(), "lang_en.properties");
-  ASSERT_NE(catalogue.findLanguage("en"), nullptr);
-  EXPECT_EQ(catalogue.findLanguage("en")->size(), 0u);
-}
-
 TEST(LoadLanguageFile, ANameWithoutLanguageOpensNothing) {
   TempDir dir;
   dir.write("lang.properties", "#a=1\n");

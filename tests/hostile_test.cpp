@@ -1,0 +1,129 @@
+// Files that people did not mean to write: each loads without a crash or a hang, and
+// gives the answers that the format rules give.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "loader.hpp"
+#include "support.hpp"
+
+namespace i18nres {
+namespace {
+
+using test::TempDir;
+
+// Loads one file's bytes as the language 'x' and returns its table.
+const LanguageTable& load(Catalogue& catalogue, const TempDir& dir, const std::string& bytes) {
+  dir.write("lang_x.properties", bytes);
+  loadLanguageFile(catalogue, dir.str(), "lang_x.properties");
+  return *catalogue.findLanguage("x");
+}
+
+TEST(HostileFiles, A64MiBSingleLine) {
+  TempDir dir;
+  const std::size_t size = std::size_t{64} << 20;
+  Catalogue catalogue;
+  const LanguageTable& table = load(catalogue, dir, "#k=" + std::string(size, 'a'));
+  ASSERT_TRUE(table.find("k"));
+  EXPECT_EQ(table.find("k")->size(), size);  // too long for GB2312: kept as read
+  Catalogue other;
+  EXPECT_EQ(load(other, dir, std::string(size, '#')).size(), 0u);  // '#' but no '='
+}
+
+TEST(HostileFiles, AMillionLines) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 1000000; ++i) bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  Catalogue catalogue;
+  const LanguageTable& table = load(catalogue, dir, bytes);
+  EXPECT_EQ(table.size(), 1000000u);
+  EXPECT_EQ(table.find("key999999"), "999999");
+  EXPECT_EQ(table.find("key0"), "0");
+}
+
+TEST(HostileFiles, BinaryNoiseCarriageReturnsAndNulBytes) {
+  static const char kNuls[] = "\n#k\0=\0v\n#\0\0=x\n";
+  std::mt19937 random(7);
+  std::string noise(1 << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"binary noise", noise},
+      {"noise in entry lines", "#" + noise + "\n#" + noise},
+      {"a run of CR", std::string(1 << 20, '\r')},
+      {"an entry of CRs", "#a=" + std::string(1 << 20, '\r') + "\n#b=1"},
+      {"NUL bytes everywhere", std::string(1000, '\0') + std::string(kNuls, sizeof kNuls - 1)},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Catalogue catalogue;
+    const LanguageTable& table = load(catalogue, dir, c.bytes);
+    for (std::string_view key : table.keys()) EXPECT_TRUE(table.find(key)) << c.what;
+  }
+  TempDir dir;
+  Catalogue catalogue;
+  const LanguageTable& crs = load(catalogue, dir, cases[3].bytes);
+  EXPECT_EQ(crs.find("a"), std::string(1 << 20, '\r'));
+  EXPECT_EQ(crs.find("b"), "1");
+  Catalogue nuls;
+  const LanguageTable& withNuls = load(nuls, dir, std::string(kNuls, sizeof kNuls - 1));
+  EXPECT_EQ(withNuls.find(std::string("k\0", 2)), "");  // kept up to its NUL
+  EXPECT_EQ(withNuls.find(std::string("\0\0", 2)), "x");
+}
+
+TEST(HostileFiles, AFileTruncatedWhileItIsRead) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::string path = dir.write("lang_x.properties", bytes);
+    std::atomic<bool> started{false};
+    std::thread truncator([&] {
+      while (!started) std::this_thread::yield();
+      truncate(path.c_str(), static_cast<off_t>(bytes.size() / 3));
+    });
+    Catalogue catalogue;
+    started = true;
+    loadLanguageFile(catalogue, dir.str(), "lang_x.properties");
+    truncator.join();
+    // Whatever was read is right: every entry is a whole line of the file.
+    const LanguageTable& table = *catalogue.findLanguage("x");
+    for (std::string_view key : table.keys()) {
+      const std::string number(key.substr(3));
+      const std::string_view text = *table.find(key);
+      EXPECT_TRUE(text.empty() || number.compare(0, text.size(), text) == 0) << key;
+    }
+  }
+}
+
+TEST(HostileFiles, AFileWithoutReadPermissionGivesAnEmptyTable) {
+  TempDir dir;
+  const std::string path = dir.write("lang_x.properties", "#a=1\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  // Root reads every file, so the load runs as nobody in a child process.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    Catalogue catalogue;
+    loadLanguageFile(catalogue, dir.str(), "lang_x.properties");
+    const LanguageTable* table = catalogue.findLanguage("x");
+    _exit(table != nullptr && table->size() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace i18nres

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test suite: native (bundled and system iconv),
-# sanitized, valgrind, and the 32-bit Windows DLL under Wine.
+# sanitized (ASan+UBSan, TSan), valgrind, and the 32-bit Windows DLL under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
@@ -14,11 +14,15 @@ suite() {
 
 suite native
 suite native-system-iconv
-suite sanitize
+suite sanitize   # AddressSanitizer and UndefinedBehaviorSanitizer, fuzz replays included
+suite tsan       # the concurrent lookups under ThreadSanitizer
 
-echo "== valgrind memcheck over the C host"
+echo "== valgrind memcheck over the hosts that use the C API"
 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all -q \
   build/native/c_host tests/fixtures/res
+valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect -q \
+  build/native/api_tests >/dev/null
+echo "valgrind: no error, no leak"
 
 echo "== win32: the DLL, cross-built, tested under Wine"
 cmake --preset win32 >/dev/null

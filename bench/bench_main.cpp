@@ -91,8 +91,9 @@ struct Fixture {
         po << "msgid \"" << keys[k] << "\"\nmsgstr \"" << textFor(3, k) << "\"\n\n";
       }
     }
-    const std::string compile = "msgfmt -o '" + (messages / (std::string(kDomain) + ".mo")).string() +
-                                "' '" + (root / "bench.po").string() + "'";
+    const std::string compile = "msgfmt -o '" +
+                                (messages / (std::string(kDomain) + ".mo")).string() + "' '" +
+                                (root / "bench.po").string() + "'";
     if (std::system(compile.c_str()) != 0) std::fprintf(stderr, "msgfmt failed\n");
     directory = withFallback.string();
     withoutFallback = noFallback.string();
@@ -147,7 +148,9 @@ void lookups(benchmark::State& state, const std::string& directory, const std::s
   }
 }
 
-void BM_Hit(benchmark::State& state) { lookups(state, fixture().directory, fixture().hitLanguage, ""); }
+void BM_Hit(benchmark::State& state) {
+  lookups(state, fixture().directory, fixture().hitLanguage, "");
+}
 void BM_Miss(benchmark::State& state) {
   lookups(state, fixture().directory, fixture().hitLanguage, ".absent");
 }
@@ -189,8 +192,10 @@ void BM_LoadDirectory(benchmark::State& state) {
 
 // iconv's input is char** in glibc and const char** in GNU libiconv.
 template <typename Input>
-std::size_t iconvStream(std::size_t (*convert)(iconv_t, Input**, std::size_t*, char**, std::size_t*),
-                        iconv_t cd, char** in, std::size_t* inLeft, char** out, std::size_t* outLeft) {
+std::size_t iconvStream(std::size_t (*convert)(iconv_t, Input**, std::size_t*, char**,
+                                               std::size_t*),
+                        iconv_t cd, char** in, std::size_t* inLeft, char** out,
+                        std::size_t* outLeft) {
   return convert(cd, const_cast<Input**>(in), inLeft, out, outLeft);
 }
 

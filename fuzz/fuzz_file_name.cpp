@@ -20,7 +20,8 @@ void checkLanguage(std::string_view name, const std::optional<std::string_view>&
     if (underscore != std::string_view::npos) std::abort();
     return;
   }
-  if (underscore == std::string_view::npos || *language != stem.substr(underscore + 1)) std::abort();
+  if (underscore == std::string_view::npos || *language != stem.substr(underscore + 1))
+    std::abort();
 }
 
 }  // namespace

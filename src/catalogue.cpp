@@ -14,9 +14,7 @@ namespace {
 constexpr std::size_t kMinimumSlots = 16;
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 
-std::size_t hashKey(std::string_view key) noexcept {
-  return std::hash<std::string_view>{}(key);
-}
+std::size_t hashKey(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
 
 // The hash bits that a slot keeps beside the record offset; never 0.
 std::uint8_t tagOf(std::size_t hash) noexcept {

@@ -69,7 +69,7 @@ class LanguageTable {
   void rebuildIndex(std::size_t slotCount);
 
   std::string bytes_;
-  std::vector<std::uint8_t> tags_;     // per slot: 0 when empty, else 0x80 | 7 bits of hash
+  std::vector<std::uint8_t> tags_;      // per slot: 0 when empty, else 0x80 | 7 bits of hash
   std::vector<std::uint32_t> offsets_;  // per slot: the record's offset in bytes_
   std::size_t size_ = 0;
 };

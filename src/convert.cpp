@@ -95,8 +95,7 @@ bool TextConverter::measure(std::string_view text, std::size_t& length) {
   while (inLeft > 0) {
     char* out = buffer_.get();
     std::size_t outLeft = kBufferSize;
-    const std::size_t result =
-        convertBytes(iconv, cd, &in, &inLeft, &out, &outLeft);
+    const std::size_t result = convertBytes(iconv, cd, &in, &inLeft, &out, &outLeft);
     length += kBufferSize - outLeft;
     if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
   }

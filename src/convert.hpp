@@ -11,13 +11,13 @@ namespace i18nres {
 
 // What became of one entry text. Only Unchanged and Converted hand out GB2312.
 enum class Conversion : std::uint8_t {
-  Unchanged,     // pure ASCII, which GB2312 leaves as it is
-  Converted,     // converted to GB2312
-  NoConverter,   // the conversion could not be opened
-  Unconvertible, // malformed UTF-8, or a character that GB2312 lacks
-  Incomplete,    // the text ends inside a UTF-8 sequence
-  TooLong,       // the GB2312 form does not fit in 511 bytes
-  Irreversible,  // the converter substituted something
+  Unchanged,      // pure ASCII, which GB2312 leaves as it is
+  Converted,      // converted to GB2312
+  NoConverter,    // the conversion could not be opened
+  Unconvertible,  // malformed UTF-8, or a character that GB2312 lacks
+  Incomplete,     // the text ends inside a UTF-8 sequence
+  TooLong,        // the GB2312 form does not fit in 511 bytes
+  Irreversible,   // the converter substituted something
 };
 
 constexpr bool handsOutGb2312(Conversion conversion) noexcept {

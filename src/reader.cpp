@@ -41,9 +41,8 @@ void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver
     }
     // A key already held keeps its text; its new text is converted only for an observer.
     Conversion conversion = Conversion::Unchanged;
-    const bool added = table.addWith(entry.key, [&] {
-      return converter.convertEntryText(entry.text, conversion);
-    });
+    const bool added = table.addWith(
+        entry.key, [&] { return converter.convertEntryText(entry.text, conversion); });
     if (observer != nullptr) {
       if (!added) converter.convertEntryText(entry.text, conversion);
       observer->onEntry(lineNumber, entry.key, entry.text, conversion, converter.stopOffset(),

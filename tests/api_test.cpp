@@ -17,9 +17,7 @@ using i18nres::test::hex;
 
 // A text handed out by the library, given back when the test is done with it.
 struct Text {
-  Text(const char* language, const char* key) {
-    EXPECT_EQ(getI18nRes(language, key, &pointer), 0);
-  }
+  Text(const char* language, const char* key) { EXPECT_EQ(getI18nRes(language, key, &pointer), 0); }
   ~Text() { freeI18nRes(pointer); }
   std::string str() const { return pointer == nullptr ? "<null>" : pointer; }
   char* pointer = reinterpret_cast<char*>(1);  // proves that getI18nRes writes it

@@ -37,13 +37,13 @@ TEST_F(CatalogueTest, FallbackAppliesToAbsentLanguagesOnly) {
     std::optional<std::string> text;
   } cases[] = {
       {"en", "ok", "OK"},
-      {"fr", "ok", "fallback OK"},                // absent language: fallback table
+      {"fr", "ok", "fallback OK"},  // absent language: fallback table
       {"fr", "fallback_only", "from the fallback"},
-      {"en", "fallback_only", std::nullopt},      // present language lacking the key
-      {"empty", "ok", std::nullopt},              // an empty table does not fall back
-      {"EN", "ok", "fallback OK"},                // 'EN' is not 'en'
-      {"en", "OK", std::nullopt},                 // keys are case-sensitive
-      {"en ", "ok", "fallback OK"},               // no trimming
+      {"en", "fallback_only", std::nullopt},  // present language lacking the key
+      {"empty", "ok", std::nullopt},          // an empty table does not fall back
+      {"EN", "ok", "fallback OK"},            // 'EN' is not 'en'
+      {"en", "OK", std::nullopt},             // keys are case-sensitive
+      {"en ", "ok", "fallback OK"},           // no trimming
       {"", "ok", "fallback OK"},
       {"fr", "missing", std::nullopt},
   };
@@ -107,7 +107,8 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
     catalogue.registerLanguage("l" + std::to_string(i))->add("k", std::to_string(i));
     if (i == 50) catalogue.registerLanguage("")->add("k", "fallback");
   }
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(lookup(catalogue, "l" + std::to_string(i), "k"), std::to_string(i));
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(lookup(catalogue, "l" + std::to_string(i), "k"), std::to_string(i));
   EXPECT_EQ(lookup(catalogue, "l100", "k"), "fallback");
   catalogue.clear();
   EXPECT_FALSE(catalogue.lookup("l1", "k"));

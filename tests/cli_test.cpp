@@ -32,9 +32,7 @@ Outcome run(const std::string& arguments) {
   return result;
 }
 
-std::string examples(const std::string& name) {
-  return std::string(I18NRES_EXAMPLES) + "/" + name;
-}
+std::string examples(const std::string& name) { return std::string(I18NRES_EXAMPLES) + "/" + name; }
 
 TEST(Cli, ExitStatusesOfCheck) {
   i18nres::test::TempDir warningsOnly;
@@ -60,9 +58,9 @@ TEST(Cli, ExitStatusesOfCheck) {
 
 TEST(Cli, CheckReportsInGnuFormAndJson) {
   const Outcome text = run("check " + examples("broken"));
-  EXPECT_NE(text.out.find(examples("broken") +
-                          "/lang_en.properties:3: error: duplicate key 'menu.file'"),
-            std::string::npos)
+  EXPECT_NE(
+      text.out.find(examples("broken") + "/lang_en.properties:3: error: duplicate key 'menu.file'"),
+      std::string::npos)
       << text.out;
   const Outcome json = run("check --format=json " + examples("broken"));
   const auto document = nlohmann::json::parse(json.out);

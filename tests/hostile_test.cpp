@@ -40,7 +40,8 @@ TEST(HostileFiles, A64MiBSingleLine) {
 TEST(HostileFiles, AMillionLines) {
   TempDir dir;
   std::string bytes;
-  for (int i = 0; i < 1000000; ++i) bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 1000000; ++i)
+    bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   Catalogue catalogue;
   const LanguageTable& table = load(catalogue, dir, bytes);
   EXPECT_EQ(table.size(), 1000000u);
@@ -83,7 +84,8 @@ TEST(HostileFiles, BinaryNoiseCarriageReturnsAndNulBytes) {
 TEST(HostileFiles, AFileTruncatedWhileItIsRead) {
   TempDir dir;
   std::string bytes;
-  for (int i = 0; i < 200000; ++i) bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 200000; ++i)
+    bytes += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   for (int attempt = 0; attempt < 5; ++attempt) {
     const std::string path = dir.write("lang_x.properties", bytes);
     std::atomic<bool> started{false};

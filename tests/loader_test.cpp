@@ -99,8 +99,8 @@ TEST(LoadLanguageDirectory, MissingEmptyAndLoopingDirectoriesLoadNothing) {
   std::filesystem::create_directory(dir.path() / "empty");
   Catalogue catalogue;
   catalogue.registerLanguage("kept")->add("a", "1");
-  for (const std::string& name : {dir.str() + "/missing", dir.str() + "/empty",
-                                  dir.str() + "/loop", dir.str() + "/loop/deeper"}) {
+  for (const std::string& name : {dir.str() + "/missing", dir.str() + "/empty", dir.str() + "/loop",
+                                  dir.str() + "/loop/deeper"}) {
     loadLanguageDirectory(catalogue, name);
   }
   EXPECT_EQ(languages(catalogue), std::vector<std::string>{"kept"});
@@ -139,8 +139,8 @@ TEST(LoadLanguageFile, RegistersTheLanguageEvenWhenTheFileCannotBeRead) {
   std::filesystem::create_directory(dir.path() / "lang_dir.properties");
   Catalogue catalogue;
   catalogue.registerLanguage("")->add("a", "fallback");
-  for (const char* name : {"lang_missing.properties", "lang_fifo.properties",
-                           "lang_dir.properties"}) {
+  for (const char* name :
+       {"lang_missing.properties", "lang_fifo.properties", "lang_dir.properties"}) {
     loadLanguageFile(catalogue, dir.str(), name);  // the FIFO must not block
   }
   EXPECT_EQ(languages(catalogue), (std::vector<std::string>{"", "dir", "fifo", "missing"}));

@@ -17,7 +17,8 @@ Entries read(std::string_view bytes) {
   LanguageTable table;
   readLanguageFile(bytes, table);
   Entries entries;
-  for (std::string_view key : table.keys()) entries[std::string(key)] = std::string(*table.find(key));
+  for (std::string_view key : table.keys())
+    entries[std::string(key)] = std::string(*table.find(key));
   return entries;
 }
 

@@ -34,7 +34,8 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   if (search == INVALID_HANDLE_VALUE) return names;
   const std::unique_ptr<void, SearchCloser> closer(search);
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.emplace_back(found.cFileName);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      names.emplace_back(found.cFileName);
   } while (FindNextFileA(search, &found));
   return names;
 }

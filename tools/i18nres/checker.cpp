@@ -93,8 +93,8 @@ class Collector : public LoadObserver {
     }
   }
 
-  void onEntry(std::size_t line, std::string_view key, std::string_view text,
-               Conversion conversion, std::size_t stopOffset, bool added) override {
+  void onEntry(std::size_t line, std::string_view key, std::string_view text, Conversion conversion,
+               std::size_t stopOffset, bool added) override {
     const std::string keyText(key);
     if (!text.empty() && text.back() == '\r') {
       if (crLines_++ == 0) firstCrLine_ = line;
@@ -148,7 +148,8 @@ class Collector : public LoadObserver {
     switch (conversion) {
       case Conversion::Unconvertible:
         if (const auto decoded = decodeUtf8(text, offset)) {
-          const std::size_t column = characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
+          const std::size_t column =
+              characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
           finding = &add(line, Severity::Error, "no-gb2312-form",
                          prefix + hexCodePoint(decoded->first) + " '" +
                              std::string(text.substr(offset, decoded->second)) + "' at column " +
@@ -156,17 +157,17 @@ class Collector : public LoadObserver {
           finding->facts["codePoint"] = decoded->first;
           finding->facts["column"] = static_cast<std::int64_t>(column);
         } else {
-          finding = &add(line, Severity::Error, "malformed-utf8",
-                         prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) +
-                             " of the text");
+          finding = &add(
+              line, Severity::Error, "malformed-utf8",
+              prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
           finding->facts["offset"] = static_cast<std::int64_t>(offset);
         }
         break;
       case Conversion::Incomplete:
         if (!isTruncatedSequence(text.substr(offset))) {
-          finding = &add(line, Severity::Error, "malformed-utf8",
-                         prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) +
-                             " of the text");
+          finding = &add(
+              line, Severity::Error, "malformed-utf8",
+              prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
           finding->facts["offset"] = static_cast<std::int64_t>(offset);
           break;
         }
@@ -178,9 +179,9 @@ class Collector : public LoadObserver {
       case Conversion::TooLong: {
         std::size_t length = 0;
         converter_.measure(text, length);
-        finding = &add(line, Severity::Error, "too-long",
-                       prefix + "its GB2312 form is " + std::to_string(length) +
-                           " bytes, more than 511");
+        finding =
+            &add(line, Severity::Error, "too-long",
+                 prefix + "its GB2312 form is " + std::to_string(length) + " bytes, more than 511");
         finding->facts["length"] = static_cast<std::int64_t>(length);
         break;
       }
@@ -216,7 +217,7 @@ std::size_t Report::count(Severity severity) const {
 }
 
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
-                                                            std::size_t offset) noexcept {
+                                                           std::size_t offset) noexcept {
   if (offset >= bytes.size()) return std::nullopt;
   const auto lead = static_cast<unsigned char>(bytes[offset]);
   std::size_t length;

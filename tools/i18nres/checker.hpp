@@ -19,9 +19,9 @@ struct Finding {
   std::string file;
   std::size_t line = 0;
   Severity severity = Severity::Warning;
-  std::string code;     // stable name for tools, such as "duplicate-key"
-  std::string message;  // for people
-  std::string key;      // the entry's key, where there is one
+  std::string code;                           // stable name for tools, such as "duplicate-key"
+  std::string message;                        // for people
+  std::string key;                            // the entry's key, where there is one
   std::map<std::string, std::int64_t> facts;  // line numbers, offsets, lengths, code points
 };
 
@@ -54,6 +54,6 @@ Report checkDirectory(const std::string& directory);
 // Decodes the UTF-8 sequence at offset: its code point and length, or nothing if it is
 // malformed or truncated.
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
-                                                            std::size_t offset) noexcept;
+                                                           std::size_t offset) noexcept;
 
 }  // namespace i18nres::checker

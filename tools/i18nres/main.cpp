@@ -93,8 +93,9 @@ int list(const std::string& directory, const std::optional<std::string>& languag
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"i18nres: checks lang_*.properties resource directories exactly as the "
-               "i18nres library loads them, and shows what a host would receive."};
+  CLI::App app{
+      "i18nres: checks lang_*.properties resource directories exactly as the "
+      "i18nres library loads them, and shows what a host would receive."};
   app.set_version_flag("--version", std::string("i18nres ") + I18NRES_VERSION);
   app.require_subcommand(1);
   // A directory such as /srv/res is an argument, not a Windows-style /option.
@@ -104,9 +105,10 @@ int main(int argc, char** argv) {
   std::optional<std::string> listLanguage;
   bool werror = false, utf8 = false;
 
-  CLI::App* checkCommand = app.add_subcommand(
-      "check", "Report every line that the library would drop or hand out unconverted. "
-               "Exit status: 0 clean, 1 errors found, 2 cannot run.");
+  CLI::App* checkCommand =
+      app.add_subcommand("check",
+                         "Report every line that the library would drop or hand out unconverted. "
+                         "Exit status: 0 clean, 1 errors found, 2 cannot run.");
   checkCommand->add_option("DIR", directory, "resource directory")->required();
   std::string format = "text";
   checkCommand->add_option("--format", format, "output format")
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
   checkCommand->add_flag("--werror", werror, "count warnings as errors");
 
   CLI::App* getCommand = app.add_subcommand(
-      "get", "Print exactly the bytes a host would receive for KEY in LANG (fallback applied). "
-             "Exit status 1 when the host would get a null text.");
+      "get",
+      "Print exactly the bytes a host would receive for KEY in LANG (fallback applied). "
+      "Exit status 1 when the host would get a null text.");
   getCommand->add_option("DIR", directory, "resource directory")->required();
   getCommand->add_option("LANG", language, "language; \"\" for the fallback language")->required();
   getCommand->add_option("KEY", key, "key")->required();

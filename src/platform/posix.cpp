@@ -120,7 +120,7 @@ std::string libraryLocaleName() {
   if (handle == nullptr) return "C";
   const locale_t previous = uselocale(handle);
   const char* name = setlocale(LC_CTYPE, nullptr);  // reports the thread's locale
-  const std::string result = name == nullptr ? "C" : name;
+  std::string result = name == nullptr ? "C" : name;
   uselocale(previous);
   return result;
 }

@@ -92,7 +92,8 @@ int list(const std::string& directory, const std::optional<std::string>& languag
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Parses the command line and runs one command.
+static int run(int argc, char** argv) {
   CLI::App app{
       "i18nres: checks lang_*.properties resource directories exactly as the "
       "i18nres library loads them, and shows what a host would receive."};
@@ -145,6 +146,15 @@ int main(int argc, char** argv) {
     if (app.got_subcommand(checkCommand)) return check(directory, format == "json", werror);
     if (app.got_subcommand(getCommand)) return get(directory, language, key, utf8);
     return list(directory, listLanguage);
+  } catch (const std::exception& error) {
+    std::cerr << "i18nres: " << error.what() << '\n';
+    return kCannotRun;
+  }
+}
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
   } catch (const std::exception& error) {
     std::cerr << "i18nres: " << error.what() << '\n';
     return kCannotRun;

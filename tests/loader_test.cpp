@@ -8,33 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "loader_support.hpp"
 #include "support.hpp"
 
 namespace i18nres {
 namespace {
 
 using test::hex;
+using test::languages;
+using test::PathRecorder;
 using test::TempDir;
-
-std::vector<std::string> languages(const Catalogue& catalogue) {
-  std::vector<std::string> names;
-  for (const auto& [name, table] : catalogue.languages()) names.push_back(name);
-  return names;
-}
-
-std::string text(const Catalogue& catalogue, std::string_view language, std::string_view key) {
-  const auto found = catalogue.lookup(language, key);
-  return found ? std::string(*found) : "<null>";
-}
-
-// Collects the paths that the loader opens or passes over.
-class PathRecorder : public LoadObserver {
- public:
-  void onFile(const std::string& path, std::string_view, FileOutcome) override {
-    paths.push_back(path);
-  }
-  std::vector<std::string> paths;
-};
+using test::text;
 
 TEST(LoadLanguageDirectory, LoadsTheLanguageFilesOnly) {
   Catalogue catalogue;

@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "loader.hpp"
+#include "loader_support.hpp"
 #include "support.hpp"
 
 namespace i18nres {
 namespace {
 
+using test::languages;
+using test::PathRecorder;
 using test::TempDir;
-
-std::vector<std::string> languages(const Catalogue& catalogue) {
-  std::vector<std::string> names;
-  for (const auto& [name, table] : catalogue.languages()) names.push_back(name);
-  return names;
-}
-
-class PathRecorder : public LoadObserver {
- public:
-  void onFile(const std::string& path, std::string_view, FileOutcome) override {
-    paths.push_back(path);
-  }
-  std::vector<std::string> paths;
-};
+using test::text;
 
 TEST(WindowsSearch, IgnoresLetterCaseAndSkipsDirectories) {
   TempDir dir;

@@ -138,6 +138,10 @@ TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
   ASSERT_GT(total, 10);
 
   for (long step = 1; step <= total + 1; ++step) {
+    // A load that nothing disturbs first, so that what the C runtime caches (such as the
+    // C library's iconv modules) is in place before the count.
+    loadI18nResources(directory.c_str());
+    clearI18nResources();
     const long before = live;
     allocations = 0;
     failAt = step;

@@ -152,7 +152,9 @@ TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
     const long leaked = live - before;
     EXPECT_EQ(result, 0);
     EXPECT_EQ(unsound, 0) << "step " << step;
-    EXPECT_EQ(leaked, 0) << "step " << step;
+    // Nothing may stay behind. (The C library's iconv may drop its module cache when an
+    // open fails, which makes the count fall; it never makes it grow.)
+    EXPECT_LE(leaked, 0) << "step " << step;
   }
 }
 

@@ -22,7 +22,7 @@ std::uint8_t tagOf(std::size_t hash) noexcept {
 }
 
 // Byte-wise equality, inline: keys are short, and a lookup compares each once.
-bool sameBytes(std::string_view a, std::string_view b) noexcept {
+[[gnu::always_inline]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
   std::size_t i = 0;
   for (; i + 8 <= a.size(); i += 8) {
@@ -38,12 +38,26 @@ bool sameBytes(std::string_view a, std::string_view b) noexcept {
 }
 
 // FNV-1a: language names are short and few, so a simple inline hash serves them best.
-std::size_t hashLanguage(std::string_view language) noexcept {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (const char c : language) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  }
+constexpr std::uint64_t kFnvBasis = 0xCBF29CE484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
+
+std::size_t finishLanguageHash(std::uint64_t hash) noexcept {
   return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+std::size_t hashLanguage(std::string_view language) noexcept {
+  std::uint64_t hash = kFnvBasis;
+  for (const char c : language) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  return finishLanguageHash(hash);
+}
+
+// Hashes a NUL-terminated language name and measures it in the same pass.
+std::string_view measureLanguage(const char* language, std::size_t& hash) noexcept {
+  std::uint64_t state = kFnvBasis;
+  const char* end = language;
+  for (; *end != '\0'; ++end) state = (state ^ static_cast<unsigned char>(*end)) * kFnvPrime;
+  hash = finishLanguageHash(state);
+  return std::string_view(language, static_cast<std::size_t>(end - language));
 }
 
 }  // namespace
@@ -185,14 +199,28 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
 }
 
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
+  return findLanguage(language, hashLanguage(language));
+}
+
+const LanguageTable* Catalogue::findLanguage(std::string_view language,
+                                             std::size_t hash) const noexcept {
   if (index_.empty()) return nullptr;
-  const std::size_t hash = hashLanguage(language);
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
     if (held.name == nullptr) return nullptr;
     if (held.hash == hash && sameBytes(*held.name, language)) return held.table;
   }
+}
+
+std::optional<std::string_view> Catalogue::lookup(const char* language,
+                                                  const char* key) const noexcept {
+  std::size_t hash;
+  const std::string_view name = measureLanguage(language, hash);
+  const LanguageTable* table = findLanguage(name, hash);
+  if (table == nullptr) table = fallback_;
+  if (table == nullptr) return std::nullopt;
+  return table->find(key);
 }
 
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,

@@ -88,6 +88,8 @@ class Catalogue {
   // Looks a text up: the language, or the fallback language when it is absent.
   std::optional<std::string_view> lookup(std::string_view language,
                                          std::string_view key) const noexcept;
+  // The same for NUL-terminated names, as they cross the C boundary.
+  std::optional<std::string_view> lookup(const char* language, const char* key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   void clear() noexcept;
@@ -104,6 +106,7 @@ class Catalogue {
   };
 
   void rebuildIndex(std::size_t slotCount);
+  const LanguageTable* findLanguage(std::string_view language, std::size_t hash) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   std::map<std::string, LanguageTable, std::less<>> languages_;

@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if ((table == nullptr) != present) std::abort();
       if (table != nullptr) table->add(name, *language);
       const auto found = catalogue.lookup(*language, name);
+      // The C boundary's lookup, over NUL-terminated copies, agrees.
+      const std::string cLanguage(*language), cName(name);
+      const auto viaC = catalogue.lookup(cLanguage.c_str(), cName.c_str());
+      if (viaC.has_value() != found.has_value() || (viaC && *viaC != *found)) std::abort();
       if (table != nullptr && (!found || *found != language->substr(0, language->find('\0')))) {
         std::abort();
       }

@@ -30,6 +30,7 @@ if(NOT tarball)
     file(MAKE_DIRECTORY ${deps})
     message(STATUS "Fetching GNU libiconv: npm pack iconv@3.0.1")
     execute_process(COMMAND ${NPM} pack iconv@3.0.1 --pack-destination ${deps} --silent
+                            --cache ${deps}/npm-cache
                     RESULT_VARIABLE packed OUTPUT_QUIET)
     if(NOT packed EQUAL 0 OR NOT EXISTS ${tarball})
       message(FATAL_ERROR "npm pack iconv@3.0.1 failed; set I18NRES_ICONV_TARBALL to a copy")

@@ -22,6 +22,6 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   if [[ " ${missing[*]} " == *":i386 "* ]]; then "${sudo[@]}" dpkg --add-architecture i386; fi
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
     "${missing[@]}" >/dev/null
 fi

@@ -45,9 +45,13 @@ std::size_t finishLanguageHash(std::uint64_t hash) noexcept {
   return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+std::uint64_t fnvStep(std::uint64_t state, char c) noexcept {
+  return (state ^ static_cast<unsigned char>(c)) * kFnvPrime;
+}
+
 std::size_t hashLanguage(std::string_view language) noexcept {
   std::uint64_t hash = kFnvBasis;
-  for (const char c : language) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  for (const char c : language) hash = fnvStep(hash, c);
   return finishLanguageHash(hash);
 }
 
@@ -55,7 +59,7 @@ std::size_t hashLanguage(std::string_view language) noexcept {
 std::string_view measureLanguage(const char* language, std::size_t& hash) noexcept {
   std::uint64_t state = kFnvBasis;
   const char* end = language;
-  for (; *end != '\0'; ++end) state = (state ^ static_cast<unsigned char>(*end)) * kFnvPrime;
+  for (; *end != '\0'; ++end) state = fnvStep(state, *end);
   hash = finishLanguageHash(state);
   return std::string_view(language, static_cast<std::size_t>(end - language));
 }
@@ -166,10 +170,6 @@ void LanguageTable::shrink() noexcept {
   }
 }
 
-std::size_t LanguageTable::memoryUsed() const noexcept {
-  return bytes_.capacity() + tags_.capacity() + offsets_.capacity() * sizeof(std::uint32_t);
-}
-
 // Rehashes every language into a fresh index of slotCount slots (a power of two).
 void Catalogue::rebuildIndex(std::size_t slotCount) {
   std::vector<Slot> fresh(slotCount, Slot{0, nullptr, nullptr});
@@ -213,22 +213,24 @@ const LanguageTable* Catalogue::findLanguage(std::string_view language,
   }
 }
 
-std::optional<std::string_view> Catalogue::lookup(const char* language,
-                                                  const char* key) const noexcept {
-  std::size_t hash;
-  const std::string_view name = measureLanguage(language, hash);
-  const LanguageTable* table = findLanguage(name, hash);
+std::optional<std::string_view> Catalogue::lookup(std::string_view language, std::size_t hash,
+                                                  std::string_view key) const noexcept {
+  const LanguageTable* table = findLanguage(language, hash);
   if (table == nullptr) table = fallback_;
   if (table == nullptr) return std::nullopt;
   return table->find(key);
 }
 
+std::optional<std::string_view> Catalogue::lookup(const char* language,
+                                                  const char* key) const noexcept {
+  std::size_t hash;
+  const std::string_view name = measureLanguage(language, hash);
+  return lookup(name, hash, key);
+}
+
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,
                                                   std::string_view key) const noexcept {
-  const LanguageTable* table = findLanguage(language);
-  if (table == nullptr) table = fallback_;
-  if (table == nullptr) return std::nullopt;
-  return table->find(key);
+  return lookup(language, hashLanguage(language), key);
 }
 
 void Catalogue::clear() noexcept {

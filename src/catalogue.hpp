@@ -48,9 +48,6 @@ class LanguageTable {
   // Gives back spare capacity once a file is done.
   void shrink() noexcept;
 
-  // Bytes held by this table, capacities included.
-  std::size_t memoryUsed() const noexcept;
-
  private:
   struct Record {
     std::string_view key;
@@ -107,6 +104,9 @@ class Catalogue {
 
   void rebuildIndex(std::size_t slotCount);
   const LanguageTable* findLanguage(std::string_view language, std::size_t hash) const noexcept;
+  // Looks key up in the language whose name hashes to hash, or in the fallback language.
+  std::optional<std::string_view> lookup(std::string_view language, std::size_t hash,
+                                         std::string_view key) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   std::map<std::string, LanguageTable, std::less<>> languages_;

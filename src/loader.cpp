@@ -7,12 +7,17 @@
 
 namespace i18nres {
 
+namespace {
+
+// The directory as the directory loader uses it: one trailing separator removed.
 std::string_view trimDirectory(std::string_view directory) noexcept {
   if (!directory.empty() && directory.back() == platform::kPathSeparator) {
     directory.remove_suffix(1);
   }
   return directory;
 }
+
+}  // namespace
 
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {

@@ -16,7 +16,4 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer = nullptr);
 
-// The directory as the directory loader uses it: one trailing separator removed.
-std::string_view trimDirectory(std::string_view directory) noexcept;
-
 }  // namespace i18nres

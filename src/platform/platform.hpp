@@ -24,7 +24,4 @@ bool readFile(const std::string& path, std::string& bytes);
 // locales are never touched.
 void adoptEnvironmentLocale() noexcept;
 
-// The name of the library's own locale, as last adopted ("C" for the classic locale).
-std::string libraryLocaleName();
-
 }  // namespace i18nres::platform

@@ -115,14 +115,4 @@ void adoptEnvironmentLocale() noexcept {
   current.handle = adopted;
 }
 
-std::string libraryLocaleName() {
-  const locale_t handle = libraryLocale().handle;
-  if (handle == nullptr) return "C";
-  const locale_t previous = uselocale(handle);
-  const char* name = setlocale(LC_CTYPE, nullptr);  // reports the thread's locale
-  std::string result = name == nullptr ? "C" : name;
-  uselocale(previous);
-  return result;
-}
-
 }  // namespace i18nres::platform

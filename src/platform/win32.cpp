@@ -73,6 +73,4 @@ void adoptEnvironmentLocale() noexcept {
   }
 }
 
-std::string libraryLocaleName() { return libraryLocale().name(); }
-
 }  // namespace i18nres::platform

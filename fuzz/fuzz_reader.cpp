@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue.hpp"
+#include "observer.hpp"
 #include "reader.hpp"
 
 namespace {
@@ -13,13 +14,16 @@ namespace {
 class Checker : public i18nres::LoadObserver {
  public:
   explicit Checker(std::string_view bytes) : bytes_(bytes) {}
-  void onEntry(std::size_t, std::string_view key, std::string_view text, i18nres::Conversion,
-               std::size_t stopOffset, bool) override {
-    // Keys and texts are views into the file's bytes.
+  void onEntry(std::size_t, std::string_view key, std::string_view text,
+               const i18nres::ConvertedText& converted) override {
+    // Keys and texts are views into the file's bytes, and a text holds no NUL.
     if (key.data() < bytes_.data() || text.data() + text.size() > bytes_.data() + bytes_.size()) {
       std::abort();
     }
-    if (stopOffset > text.size()) std::abort();
+    if (text.find('\0') != std::string_view::npos) std::abort();
+    if (converted.stopOffset > text.size()) std::abort();
+    // A text is stored converted or exactly as read.
+    if (!i18nres::handsOutGb2312(converted.conversion) && converted.text != text) std::abort();
   }
 
  private:

@@ -115,9 +115,6 @@ bool LanguageTable::add(std::string_view key, std::string_view text) {
 
 void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
                            std::string_view text) {
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    text = text.substr(0, nul);
-  }
   const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
                                     static_cast<std::uint32_t>(text.size())};
   const std::size_t recordSize = sizeof lengths + key.size() + text.size();
@@ -172,65 +169,72 @@ void LanguageTable::shrink() noexcept {
 
 // Rehashes every language into a fresh index of slotCount slots (a power of two).
 void Catalogue::rebuildIndex(std::size_t slotCount) {
-  std::vector<Slot> fresh(slotCount, Slot{0, nullptr, nullptr});
+  std::vector<Slot> fresh(slotCount, Slot{0, nullptr});
   const std::size_t mask = slotCount - 1;
-  for (auto& [name, table] : languages_) {
-    const std::size_t hash = hashLanguage(name);
+  for (const Language& language : languages_) {
+    const std::size_t hash = hashLanguage(language.first);
     std::size_t slot = hash & mask;
-    while (fresh[slot].name != nullptr) slot = (slot + 1) & mask;
-    fresh[slot] = Slot{hash, &name, &table};
+    while (fresh[slot].language != nullptr) slot = (slot + 1) & mask;
+    fresh[slot] = Slot{hash, &language};
   }
   fresh.swap(index_);
 }
 
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   if (findLanguage(language) != nullptr) return nullptr;
-  LanguageTable& table = languages_.try_emplace(std::string(language)).first->second;
+  const auto added = languages_.try_emplace(std::string(language)).first;
   std::size_t slots = kMinimumSlots;
   while (languages_.size() * 2 > slots) slots *= 2;
   try {
     rebuildIndex(slots);
   } catch (...) {
-    languages_.erase(languages_.find(language));
+    languages_.erase(added);
     throw;
   }
-  if (language.empty()) fallback_ = &table;
-  return &table;
+  if (language.empty()) fallback_ = &*added;
+  return &added->second;
 }
 
-const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
-  return findLanguage(language, hashLanguage(language));
-}
-
-const LanguageTable* Catalogue::findLanguage(std::string_view language,
-                                             std::size_t hash) const noexcept {
+const Catalogue::Language* Catalogue::find(std::string_view language,
+                                           std::size_t hash) const noexcept {
   if (index_.empty()) return nullptr;
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
-    if (held.name == nullptr) return nullptr;
-    if (held.hash == hash && sameBytes(*held.name, language)) return held.table;
+    if (held.language == nullptr) return nullptr;
+    if (held.hash == hash && sameBytes(held.language->first, language)) return held.language;
   }
 }
 
-std::optional<std::string_view> Catalogue::lookup(std::string_view language, std::size_t hash,
-                                                  std::string_view key) const noexcept {
-  const LanguageTable* table = findLanguage(language, hash);
-  if (table == nullptr) table = fallback_;
-  if (table == nullptr) return std::nullopt;
-  return table->find(key);
+const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
+  const Language* found = find(language, hashLanguage(language));
+  return found == nullptr ? nullptr : &found->second;
+}
+
+const Catalogue::Language* Catalogue::answering(std::string_view language,
+                                                std::size_t hash) const noexcept {
+  const Language* found = find(language, hash);
+  return found != nullptr ? found : fallback_;
+}
+
+const Catalogue::Language* Catalogue::answering(std::string_view language) const noexcept {
+  return answering(language, hashLanguage(language));
 }
 
 std::optional<std::string_view> Catalogue::lookup(const char* language,
                                                   const char* key) const noexcept {
   std::size_t hash;
   const std::string_view name = measureLanguage(language, hash);
-  return lookup(name, hash, key);
+  const Language* answer = answering(name, hash);
+  if (answer == nullptr) return std::nullopt;
+  return answer->second.find(key);
 }
 
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,
                                                   std::string_view key) const noexcept {
-  return lookup(language, hashLanguage(language), key);
+  const Language* answer = answering(language);
+  if (answer == nullptr) return std::nullopt;
+  return answer->second.find(key);
 }
 
 void Catalogue::clear() noexcept {

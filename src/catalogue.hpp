@@ -19,9 +19,8 @@ namespace i18nres {
 // of the entries except keys(), which returns them sorted byte-wise.
 class LanguageTable {
  public:
-  // Adds key with text unless key is present; returns whether it was added. The text is
-  // kept up to its first NUL byte: nothing after it can ever be handed out. On an
-  // allocation failure it throws and leaves the table as it was.
+  // Adds key with text unless key is present; returns whether it was added. Both are kept
+  // byte for byte. On an allocation failure it throws and leaves the table as it was.
   bool add(std::string_view key, std::string_view text);
 
   // Like add, but makes the text only when key is new: makeText() yields a string_view.
@@ -34,7 +33,7 @@ class LanguageTable {
     return true;
   }
 
-  // Returns the text stored for key, if any. It holds no NUL byte.
+  // Returns the text stored for key, if any.
   std::optional<std::string_view> find(std::string_view key) const noexcept;
 
   std::size_t size() const noexcept { return size_; }
@@ -75,6 +74,9 @@ class LanguageTable {
 // name is the fallback language.
 class Catalogue {
  public:
+  using Languages = std::map<std::string, LanguageTable, std::less<>>;
+  using Language = Languages::value_type;  // its name, and its table
+
   // Registers a language with an empty table and returns it, or returns null when the
   // language is already present (its table then stays as it is).
   LanguageTable* registerLanguage(std::string_view language);
@@ -82,7 +84,12 @@ class Catalogue {
   // Returns the table of exactly this language, or null.
   const LanguageTable* findLanguage(std::string_view language) const noexcept;
 
-  // Looks a text up: the language, or the fallback language when it is absent.
+  // The fallback rule: the language that answers for language is that language when it
+  // is loaded, else the fallback language, even when that lacks the key; null when
+  // neither is loaded. A loaded language never falls back, not even when it is empty.
+  const Language* answering(std::string_view language) const noexcept;
+
+  // Looks key up in the language that answers for language.
   std::optional<std::string_view> lookup(std::string_view language,
                                          std::string_view key) const noexcept;
   // The same for NUL-terminated names, as they cross the C boundary.
@@ -91,27 +98,22 @@ class Catalogue {
   bool empty() const noexcept { return languages_.empty(); }
   void clear() noexcept;
 
-  const std::map<std::string, LanguageTable, std::less<>>& languages() const noexcept {
-    return languages_;
-  }
+  const Languages& languages() const noexcept { return languages_; }
 
  private:
   struct Slot {
     std::size_t hash;
-    const std::string* name;  // null for an empty slot
-    LanguageTable* table;
+    const Language* language;  // null for an empty slot
   };
 
   void rebuildIndex(std::size_t slotCount);
-  const LanguageTable* findLanguage(std::string_view language, std::size_t hash) const noexcept;
-  // Looks key up in the language whose name hashes to hash, or in the fallback language.
-  std::optional<std::string_view> lookup(std::string_view language, std::size_t hash,
-                                         std::string_view key) const noexcept;
+  const Language* find(std::string_view language, std::size_t hash) const noexcept;
+  const Language* answering(std::string_view language, std::size_t hash) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
-  std::map<std::string, LanguageTable, std::less<>> languages_;
+  Languages languages_;
   std::vector<Slot> index_;  // open addressing over the names, at most half full
-  const LanguageTable* fallback_ = nullptr;
+  const Language* fallback_ = nullptr;
 };
 
 // Returns a malloc'ed copy of text with a terminating NUL, or null when memory is short.

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace i18nres {
@@ -24,8 +23,15 @@ constexpr bool handsOutGb2312(Conversion conversion) noexcept {
   return conversion == Conversion::Unchanged || conversion == Conversion::Converted;
 }
 
+// One entry text as it is stored, and how it got so.
+struct ConvertedText {
+  std::string_view text;        // the GB2312 form, or the text exactly as read
+  Conversion conversion;
+  std::size_t stopOffset = 0;   // for a failure: where in the text as read it stopped
+};
+
 // Converts the entry texts of one file load. It opens the conversion once and resets
-// it before each text, so no state carries from one text to the next.
+// it before each text, so each text starts from the initial state.
 class TextConverter {
  public:
   // The output buffer; a converted text must leave one byte of it unwritten.
@@ -36,23 +42,13 @@ class TextConverter {
   TextConverter(const TextConverter&) = delete;
   TextConverter& operator=(const TextConverter&) = delete;
 
-  // Yields the text to store for an entry text as read: its GB2312 form, or the text
-  // itself. The view stays valid until the next call.
-  std::string_view convertEntryText(std::string_view text, Conversion& conversion);
-
-  // The input offset where the last failed conversion stopped.
-  std::size_t stopOffset() const noexcept { return stopOffset_; }
-
-  // The length of the whole GB2312 form of text, however long, or nothing if it has none.
-  bool measure(std::string_view text, std::size_t& length);
+  // Converts a text (which ends before any NUL of its line) whole or not at all. A
+  // converted text stays valid until the next call; otherwise the result is text itself.
+  ConvertedText convertEntryText(std::string_view text);
 
  private:
   std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
   void* descriptor_;
-  std::size_t stopOffset_ = 0;
 };
-
-// Turns GB2312 back into UTF-8, for showing a handed-out text on a terminal.
-bool gb2312ToUtf8(std::string_view text, std::string& utf8);
 
 }  // namespace i18nres

@@ -21,7 +21,6 @@ std::string_view trimDirectory(std::string_view directory) noexcept {
 
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {
-  platform::adoptEnvironmentLocale();
   const std::optional<std::string_view> language = languageFromFileName(fileName);
   if (!language) return;
 

@@ -8,11 +8,17 @@
 
 namespace i18nres {
 
-// Loads the language file fileName of directory into catalogue.
+// Loads the language file fileName of directory (joined with the platform's separator,
+// as given) into catalogue. The language is registered before the file is read, so a
+// file that cannot be read still registers its language with an empty table, and that
+// language then hides the fallback. The first file for a language wins: a later one is
+// not read. A name that gives no language registers nothing and opens nothing.
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer = nullptr);
 
-// Loads every language file of directory into catalogue.
+// Loads every language file of directory into catalogue, in the order the platform lists
+// them. Only this loader trims one trailing separator from the directory. What was
+// loaded before stays: languages already present keep their tables.
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer = nullptr);
 

@@ -6,14 +6,9 @@
 #include <string_view>
 
 #include "convert.hpp"
+#include "reader.hpp"
 
 namespace i18nres {
-
-enum class LineKind {
-  Entry,     // '#', key, '=', text
-  NotEntry,  // does not start with '#'
-  NoEquals,  // starts with '#' but holds no '='; skipped
-};
 
 enum class FileOutcome {
   Reading,        // registered; its lines follow
@@ -21,17 +16,20 @@ enum class FileOutcome {
   CannotOpen,     // registered with an empty table
 };
 
+// Lines count from 1. Views are valid only during the call.
 class LoadObserver {
  public:
   virtual ~LoadObserver() = default;
   // A file whose name gives a language; path is the path that is opened.
   virtual void onFile(const std::string& /*path*/, std::string_view /*language*/,
                       FileOutcome /*outcome*/) {}
-  // A line that is not an entry; lines count from 1.
+  // A line that is not an entry.
   virtual void onSkippedLine(std::size_t /*line*/, std::string_view /*bytes*/, LineKind /*kind*/) {}
-  // An entry line: its key, its text as read, the conversion, and whether the key was new.
+  // An entry whose key is new: its text as read, and what is stored for it.
   virtual void onEntry(std::size_t /*line*/, std::string_view /*key*/, std::string_view /*text*/,
-                       Conversion /*conversion*/, std::size_t /*stopOffset*/, bool /*added*/) {}
+                       const ConvertedText& /*converted*/) {}
+  // An entry whose key an earlier line holds: it changes nothing.
+  virtual void onDuplicate(std::size_t /*line*/, std::string_view /*key*/) {}
   // The end of a file that was read.
   virtual void onFileDone() {}
 };

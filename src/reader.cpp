@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "convert.hpp"
+#include "observer.hpp"
+
 namespace i18nres {
 
 std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept {
@@ -18,6 +21,10 @@ LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept {
   if (equals == std::string_view::npos) return LineKind::NoEquals;
   entry.key = line.substr(1, equals - 1);
   entry.text = line.substr(equals + 1);
+  // The one place where a text ends at its first NUL.
+  if (const void* nul = std::memchr(entry.text.data(), '\0', entry.text.size())) {
+    entry.text = entry.text.substr(0, static_cast<const char*>(nul) - entry.text.data());
+  }
   return LineKind::Entry;
 }
 
@@ -39,14 +46,16 @@ void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver
       if (observer != nullptr) observer->onSkippedLine(lineNumber, line, kind);
       continue;
     }
-    // A key already held keeps its text; its new text is converted only for an observer.
-    Conversion conversion = Conversion::Unchanged;
-    const bool added = table.addWith(
-        entry.key, [&] { return converter.convertEntryText(entry.text, conversion); });
-    if (observer != nullptr) {
-      if (!added) converter.convertEntryText(entry.text, conversion);
-      observer->onEntry(lineNumber, entry.key, entry.text, conversion, converter.stopOffset(),
-                        added);
+    ConvertedText converted{};
+    const bool added = table.addWith(entry.key, [&] {
+      converted = converter.convertEntryText(entry.text);
+      return converted.text;
+    });
+    if (observer == nullptr) continue;
+    if (added) {
+      observer->onEntry(lineNumber, entry.key, entry.text, converted);
+    } else {
+      observer->onDuplicate(lineNumber, entry.key);
     }
   }
   table.shrink();

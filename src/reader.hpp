@@ -6,25 +6,34 @@
 #include <string_view>
 
 #include "catalogue.hpp"
-#include "convert.hpp"
-#include "observer.hpp"
 
 namespace i18nres {
+
+class LoadObserver;
 
 // The language of a file name: what follows the first '_' once the name is cut at its
 // last '.'. Nothing when there is no '_'.
 std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept;
 
-// One line split into key and text.
+// What a line of a language file is. Lines end at LF; nothing else ends them.
+enum class LineKind {
+  Entry,     // '#', key, '=', text
+  NotEntry,  // does not start with '#'
+  NoEquals,  // starts with '#' but holds no '='; skipped
+};
+
+// One entry line split into key and text.
 struct EntryLine {
-  std::string_view key;
-  std::string_view text;
+  std::string_view key;   // every byte between the '#' and the first '=', NULs included
+  std::string_view text;  // the bytes after that '=', up to the first NUL: a host never
+                          // receives anything past it
 };
 
 // Splits a line that starts with '#' at its first '='. Any other line is no entry.
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;
 
-// Reads the entry lines of a file's bytes into table, converting each text.
+// Reads the entry lines of a file's bytes into table, converting each new key's text. A
+// key that table already holds keeps its text.
 void readLanguageFile(std::string_view bytes, LanguageTable& table,
                       LoadObserver* observer = nullptr);
 

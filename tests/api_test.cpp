@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <optional>
 #include <string>
 
 #include "i18nres/i18nres.h"
@@ -19,7 +20,10 @@ using i18nres::test::hex;
 struct Text {
   Text(const char* language, const char* key) { EXPECT_EQ(getI18nRes(language, key, &pointer), 0); }
   ~Text() { freeI18nRes(pointer); }
-  std::string str() const { return pointer == nullptr ? "<null>" : pointer; }
+  std::optional<std::string> str() const {
+    if (pointer == nullptr) return std::nullopt;
+    return std::string(pointer);
+  }
   char* pointer = reinterpret_cast<char*>(1);  // proves that getI18nRes writes it
 };
 
@@ -41,17 +45,19 @@ TEST_F(Api, OverviewExampleByteForByte) {
 }
 
 TEST_F(Api, EveryCallReturnsZeroAndEveryLookupWritesItsResult) {
-  EXPECT_EQ(Text("en", "ok").str(), "<null>");  // before any load
+  EXPECT_EQ(Text("en", "ok").str(), std::nullopt);  // before any load
   EXPECT_EQ(loadI18nResources("/no/such/directory"), 0);
   EXPECT_EQ(loadI18nResource("/no/such/directory", "lang_x.properties"), 0);
   EXPECT_EQ(loadI18nResources(fixturePath("res").c_str()), 0);
   EXPECT_EQ(Text("en", "title").str(), "Save as");
   EXPECT_EQ(Text("de", "fallback_only").str(), "from the fallback");
-  EXPECT_EQ(Text("en", "fallback_only").str(), "<null>");
-  EXPECT_EQ(Text("en", "nobody has this").str(), "<null>");
-  EXPECT_EQ(Text("x", "<null>").str(), "<null>");  // the missing language is registered
+  EXPECT_EQ(Text("en", "fallback_only").str(), std::nullopt);
+  EXPECT_EQ(Text("en", "nobody has this").str(), std::nullopt);
+  // The missing file registered 'x' with no texts, so 'x' does not fall back.
+  EXPECT_EQ(Text("x", "fallback_only").str(), std::nullopt);
+  EXPECT_EQ(Text("y", "fallback_only").str(), "from the fallback");
   EXPECT_EQ(clearI18nResources(), 0);
-  EXPECT_EQ(Text("en", "title").str(), "<null>");  // after a clear
+  EXPECT_EQ(Text("en", "title").str(), std::nullopt);  // after a clear
 }
 
 TEST_F(Api, EachLookupHandsOutAFreshCopy) {
@@ -81,8 +87,8 @@ TEST_F(Api, NullArgumentsAreNeverDereferenced) {
   EXPECT_EQ(loadI18nResource(nullptr, "lang_en.properties"), 0);
   EXPECT_EQ(loadI18nResource(fixturePath("res").c_str(), nullptr), 0);
   loadI18nResources(fixturePath("res").c_str());
-  EXPECT_EQ(Text(nullptr, "title").str(), "<null>");
-  EXPECT_EQ(Text("en", nullptr).str(), "<null>");
+  EXPECT_EQ(Text(nullptr, "title").str(), std::nullopt);
+  EXPECT_EQ(Text("en", nullptr).str(), std::nullopt);
   EXPECT_EQ(getI18nRes("en", "title", nullptr), 0);
   freeI18nRes(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -91,14 +92,22 @@ TEST(LanguageTable, KeysAreOrderedByUnsignedBytes) {
   EXPECT_EQ(table.keys(), expected);
 }
 
-TEST(LanguageTable, KeysMayHoldNulBytesAndTextsAreKeptUpToTheirFirst) {
+TEST(LanguageTable, KeysAndTextsAreKeptByteForByte) {
   LanguageTable table;
   const std::string key("a\0b", 3);
   table.add(key, std::string("x\0y", 3));
-  table.add("nul", std::string("\0", 1));
   EXPECT_FALSE(table.find("a"));
-  EXPECT_EQ(table.find(key), "x");
-  EXPECT_EQ(table.find("nul"), "");
+  EXPECT_EQ(table.find(key), std::string("x\0y", 3));
+}
+
+TEST_F(CatalogueTest, TheAnsweringLanguageIsTheLanguageElseTheFallback) {
+  EXPECT_EQ(catalogue.answering("en")->first, "en");
+  EXPECT_EQ(catalogue.answering("empty")->first, "empty");  // empty, and still no fallback
+  EXPECT_EQ(catalogue.answering("fr")->first, "");
+  EXPECT_EQ(&catalogue.answering("fr")->second, catalogue.findLanguage(""));
+  Catalogue withoutFallback;
+  withoutFallback.registerLanguage("en");
+  EXPECT_EQ(withoutFallback.answering("fr"), nullptr);
 }
 
 TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
@@ -115,13 +124,21 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
   EXPECT_FALSE(catalogue.lookup("l100", "k"));
 }
 
-TEST(CopyText, MakesAFreshNulTerminatedAllocation) {
-  for (const std::string stored : {"", "plain"}) {
-    std::unique_ptr<char, decltype(&std::free)> first(copyText(stored), &std::free);
-    std::unique_ptr<char, decltype(&std::free)> second(copyText(stored), &std::free);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(std::string(first.get()), stored);
-    EXPECT_NE(first.get(), second.get());
+TEST(CopyText, CopiesExactlyTheViewAndEndsItWithANul) {
+  // Stored texts are views into an arena: the byte after one is the next record, not a NUL.
+  const std::string arena = "plainXYZ";
+  for (const std::string_view stored : {std::string_view(arena).substr(0, 0),
+                                        std::string_view(arena).substr(0, 5)}) {
+    // Leave a chunk of the same size dirty, so that a missing NUL shows: malloc hands it
+    // out again next (and AddressSanitizer fills fresh chunks itself).
+    void* dirty = std::malloc(stored.size() + 1);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xFF, stored.size() + 1);
+    std::free(dirty);
+    std::unique_ptr<char, decltype(&std::free)> copy(copyText(stored), &std::free);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy.get(), stored.size() + 1), std::string(stored) + '\0');
+    EXPECT_NE(copy.get(), stored.data());
   }
 }
 

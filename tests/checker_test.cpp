@@ -1,4 +1,5 @@
 #include "checker.hpp"
+#include "gb2312.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,9 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
       {"GB2312 form too long",
        {{"lang_en.properties", "#k=" + longText + "\n"}},
        {{"lang_en.properties", 1, E, "too-long", "k", {{"length", 600}}}}},
+      {"too long, and unconvertible past the limit",
+       {{"lang_en.properties", "#k=" + longText + hex("F0 9F 98 80") + "\n"}},
+       {{"lang_en.properties", 1, E, "too-long", "k", {}}}},
       {"blanks before '#' and CR LF",
        {{"lang_en.properties", "#a=1\r\n  #b=2\r\n#c=3\r\n"}},
        {{"lang_en.properties", 1, W, "crlf", "", {{"texts", 2}}},
@@ -129,7 +133,7 @@ TEST(Checker, SummarisesEachLanguage) {
   EXPECT_DOUBLE_EQ(en.coverage(), 75.0);
   EXPECT_EQ(report.languages[2].missingKeys, (std::vector<std::string>{"b", "c", "d"}));
   EXPECT_DOUBLE_EQ(report.languages[0].coverage(), 25.0);
-  EXPECT_TRUE(report.handedOutAsRead.at("en").count("b"));
+  EXPECT_EQ(report.handedOutAsRead, (std::set<std::pair<std::string, std::string>>{{"en", "b"}}));
 }
 
 TEST(DecodeUtf8, AcceptsOnlyWellFormedSequences) {
@@ -146,6 +150,24 @@ TEST(DecodeUtf8, AcceptsOnlyWellFormedSequences) {
       {hex("FF"), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes, 0), c.decoded);
+}
+
+}  // namespace
+}  // namespace i18nres::checker
+
+namespace i18nres::checker {
+namespace {
+
+TEST(Gb2312, MeasuresTheWholeFormAndShowsItInUtf8) {
+  const std::string zhong = test::hex("E4 B8 AD");
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += zhong;
+  EXPECT_EQ(gb2312Length(thousand), 2000u);  // far past any one buffer
+  EXPECT_EQ(gb2312Length(""), 0u);
+  EXPECT_EQ(gb2312Length(thousand + test::hex("F0 9F 98 80")), std::nullopt);
+  EXPECT_EQ(gb2312Length(test::hex("FF")), std::nullopt);
+  EXPECT_EQ(gb2312ToUtf8(test::hex("D6 D0") + "a"), zhong + "a");
+  EXPECT_EQ(gb2312ToUtf8(test::hex("FF FF")), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "support.hpp"
@@ -36,8 +37,6 @@ TEST(ConvertEntryText, AllOrNothing) {
        Conversion::Unconvertible},
       {"lone 0xFF", "a" + hex("FF"), "a" + hex("FF"), Conversion::Unconvertible},
       {"truncated sequence", kZhong + hex("E4 B8"), kZhong + hex("E4 B8"), Conversion::Incomplete},
-      {"converted up to a NUL", kZhong + std::string(1, '\0') + hex("FF"), hex("D6 D0"),
-       Conversion::Converted},
       {"511 converted bytes", repeat(kZhong, 255) + "a", repeat(hex("D6 D0"), 255) + "a",
        Conversion::Converted},
       {"512 converted bytes", repeat(kZhong, 256), repeat(kZhong, 256), Conversion::TooLong},
@@ -47,31 +46,36 @@ TEST(ConvertEntryText, AllOrNothing) {
   };
   TextConverter converter;
   for (const Case& c : cases) {
-    Conversion conversion;
-    EXPECT_EQ(converter.convertEntryText(c.text, conversion), c.stored) << c.what;
-    EXPECT_EQ(conversion, c.conversion) << c.what;
+    const ConvertedText converted = converter.convertEntryText(c.text);
+    EXPECT_EQ(converted.text, c.stored) << c.what;
+    EXPECT_EQ(converted.conversion, c.conversion) << c.what;
   }
 }
 
-TEST(ConvertEntryText, NoStateCarriesFromOneTextToTheNext) {
+// The converter serves every text of a file: what one text leaves in its buffer, its
+// descriptor or its result must not reach the next.
+TEST(ConvertEntryText, EachTextStandsAlone) {
   TextConverter converter;
-  Conversion conversion;
-  converter.convertEntryText(hex("E4 B8"), conversion);
-  ASSERT_EQ(conversion, Conversion::Incomplete);
-  EXPECT_EQ(converter.convertEntryText(hex("AD"), conversion), hex("AD"));
-  EXPECT_EQ(conversion, Conversion::Unconvertible);
-  EXPECT_EQ(converter.convertEntryText(kZhong, conversion), hex("D6 D0"));
-}
-
-TEST(ConvertEntryText, ReportsWhereAFailureStopped) {
-  TextConverter converter;
-  Conversion conversion;
-  converter.convertEntryText("ab" + kZhong + hex("F0 9F 98 80") + "z", conversion);
-  EXPECT_EQ(converter.stopOffset(), 5u);
-  std::size_t length = 0;
-  ASSERT_TRUE(converter.measure(repeat(kZhong, 1000), length));
-  EXPECT_EQ(length, 2000u);
-  EXPECT_FALSE(converter.measure(hex("FF"), length));
+  struct Step {
+    std::string text;
+    std::string stored;
+    Conversion conversion;
+    std::size_t stopOffset;
+  } steps[] = {
+      {repeat(kZhong, 100), repeat(hex("D6 D0"), 100), Conversion::Converted, 0},
+      {kZhong, hex("D6 D0"), Conversion::Converted, 0},  // shorter than what the buffer holds
+      {"ab" + kZhong + hex("F0 9F 98 80") + "z", "ab" + kZhong + hex("F0 9F 98 80") + "z",
+       Conversion::Unconvertible, 5},
+      {hex("E4 B8"), hex("E4 B8"), Conversion::Incomplete, 0},
+      {hex("AD"), hex("AD"), Conversion::Unconvertible, 0},  // no cut-off sequence carries over
+      {kZhong + "x", hex("D6 D0") + "x", Conversion::Converted, 0},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const ConvertedText converted = converter.convertEntryText(steps[i].text);
+    EXPECT_EQ(converted.text, steps[i].stored) << "step " << i;
+    EXPECT_EQ(converted.conversion, steps[i].conversion) << "step " << i;
+    EXPECT_EQ(converted.stopOffset, steps[i].stopOffset) << "step " << i;
+  }
 }
 
 }  // namespace

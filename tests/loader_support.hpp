@@ -1,6 +1,7 @@
 // Helpers for the loader tests of every platform.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,12 @@ inline std::vector<std::string> languages(const Catalogue& catalogue) {
   return names;
 }
 
-// The text a lookup gives, or "<null>".
-inline std::string text(const Catalogue& catalogue, std::string_view language,
-                        std::string_view key) {
+// The text a lookup gives, if any.
+inline std::optional<std::string> text(const Catalogue& catalogue, std::string_view language,
+                                       std::string_view key) {
   const auto found = catalogue.lookup(language, key);
-  return found ? std::string(*found) : "<null>";
+  if (!found) return std::nullopt;
+  return std::string(*found);
 }
 
 // Collects the paths that the loader opens or passes over.

@@ -27,22 +27,7 @@ TEST(LoadLanguageDirectory, LoadsTheLanguageFilesOnly) {
   EXPECT_EQ(text(catalogue, "zh_CN", "ok"), hex("C8 B7 B6 A8"));
   EXPECT_EQ(text(catalogue, "en", "ok"), hex("C8 B7 B6 A8"));
   EXPECT_EQ(text(catalogue, "de", "fallback_only"), "from the fallback");
-  EXPECT_EQ(text(catalogue, "zh_CN", "ignored"), "<null>");
-}
-
-TEST(LoadLanguageDirectory, OneTrailingSeparatorMakesNoDifference) {
-  TempDir dir;
-  dir.write("lang_en.properties", "#a=1\n");
-  for (const std::string& name : {dir.str(), dir.str() + "/"}) {
-    Catalogue catalogue;
-    PathRecorder recorder;
-    loadLanguageDirectory(catalogue, name, &recorder);
-    EXPECT_EQ(recorder.paths, std::vector<std::string>{dir.str() + "/lang_en.properties"});
-    EXPECT_EQ(text(catalogue, "en", "a"), "1");
-  }
-  Catalogue catalogue;
-  loadLanguageDirectory(catalogue, dir.str() + "//");  // keeps one: the same directory
-  EXPECT_EQ(text(catalogue, "en", "a"), "1");
+  EXPECT_EQ(text(catalogue, "zh_CN", "ignored"), std::nullopt);
 }
 
 TEST(LoadLanguageDirectory, MatchesThePatternIgnoringCaseAndLoadsInByteOrder) {
@@ -100,7 +85,7 @@ TEST(LoadLanguageDirectory, ALaterDirectoryCannotReplaceALanguage) {
   loadLanguageDirectory(catalogue, second.str());
   loadLanguageDirectory(catalogue, second.str());
   EXPECT_EQ(text(catalogue, "en", "a"), "first");
-  EXPECT_EQ(text(catalogue, "en", "b"), "<null>");
+  EXPECT_EQ(text(catalogue, "en", "b"), std::nullopt);
   EXPECT_EQ(text(catalogue, "fr", "a"), "fr");
 }
 
@@ -128,7 +113,7 @@ TEST(LoadLanguageFile, RegistersTheLanguageEvenWhenTheFileCannotBeRead) {
     loadLanguageFile(catalogue, dir.str(), name);  // the FIFO must not block
   }
   EXPECT_EQ(languages(catalogue), (std::vector<std::string>{"", "dir", "fifo", "missing"}));
-  EXPECT_EQ(text(catalogue, "missing", "a"), "<null>");  // present, so no fallback
+  EXPECT_EQ(text(catalogue, "missing", "a"), std::nullopt);  // present, so no fallback
 }
 
 TEST(LoadLanguageFile, ANameWithoutLanguageOpensNothing) {

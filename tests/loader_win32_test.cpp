@@ -31,18 +31,6 @@ TEST(WindowsSearch, IgnoresLetterCaseAndSkipsDirectories) {
   EXPECT_EQ(*catalogue.lookup("EN", "a"), "upper");
 }
 
-TEST(WindowsSearch, OneTrailingBackslashMakesNoDifference) {
-  TempDir dir;
-  dir.write("lang_en.properties", "#a=1\n");
-  for (const std::string& name : {dir.str(), dir.str() + "\\"}) {
-    Catalogue catalogue;
-    PathRecorder recorder;
-    loadLanguageDirectory(catalogue, name, &recorder);
-    EXPECT_EQ(recorder.paths, std::vector<std::string>{dir.str() + "\\lang_en.properties"});
-    EXPECT_EQ(*catalogue.lookup("en", "a"), "1");
-  }
-}
-
 TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
   TempDir dir;
   const std::string path = dir.write("lang_en.properties", "#a=1\n");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,19 +66,20 @@ void free(void* pointer) {
 
 namespace {
 
-using Texts = std::map<std::pair<std::string, std::string>, std::string>;
+using Texts = std::map<std::pair<std::string, std::string>, std::optional<std::string>>;
 
 const char* const kLanguages[] = {"", "en", "zh_CN", "fr"};
 const char* const kKeys[] = {"ok", "title", "only_en", "fallback_only", "absent"};
 
-// Every text a host could ask for, with "<null>" for a null text.
+// Every text a host could ask for; nothing for a null text.
 Texts everyText() {
   Texts texts;
   for (const char* language : kLanguages) {
     for (const char* key : kKeys) {
       char* text = nullptr;
       getI18nRes(language, key, &text);
-      texts[{language, key}] = text == nullptr ? "<null>" : text;
+      if (text != nullptr) texts[{language, key}] = text;
+      texts.try_emplace({language, key});
       freeI18nRes(text);
     }
   }
@@ -107,9 +109,10 @@ int unsoundAnswers(const Texts& complete, const Texts& unconverted, long step) {
     for (const char* key : kKeys) {
       char* text = nullptr;
       getI18nRes(language, key, &text);
-      const std::string got = text == nullptr ? "<null>" : text;
+      if (text == nullptr) continue;
+      const std::string got = text;
       freeI18nRes(text);
-      if (got != "<null>" && got != complete.at({language, key}) &&
+      if (got != complete.at({language, key}) &&
           got != unconverted.at({language, key}) && got != complete.at({"", key}) &&
           got != unconverted.at({"", key})) {
         std::fprintf(stderr, "step %ld: %s/%s = %s\n", step, language, key, got.c_str());
@@ -125,7 +128,9 @@ TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
   loadI18nResources(directory.c_str());  // warms up what the C runtime keeps for good
   const Texts complete = everyText();
   Texts unconverted;
-  for (const auto& [request, text] : complete) unconverted[request] = asRead(text);
+  for (const auto& [request, text] : complete) {
+    unconverted[request] = text ? std::optional<std::string>(asRead(*text)) : std::nullopt;
+  }
   clearI18nResources();
 
   // Counts the allocations of a load that nothing disturbs.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "observer.hpp"
 #include "support.hpp"
 
 namespace i18nres {
@@ -12,6 +13,8 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;
 using test::hex;
+
+const std::string kZhong = hex("E4 B8 AD");  // U+4E2D, D6 D0 in GB2312
 
 Entries read(std::string_view bytes) {
   LanguageTable table;
@@ -68,11 +71,17 @@ TEST(ReadLanguageFile, LineRules) {
   EXPECT_EQ(read(""), Entries{});
 }
 
-TEST(ReadLanguageFile, KeysAndTextsMayHoldNulBytes) {
+TEST(ReadLanguageFile, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   LanguageTable table;
-  readLanguageFile(std::string("#k\0ey=te\0xt\n#plain=ab\0", 23), table);
-  EXPECT_EQ(table.find(std::string("k\0ey", 4)), "te");  // converted up to the NUL
+  using namespace std::string_literals;
+  const std::string bytes =
+      "#k\0ey=te\0xt\n#plain=ab\0\n#zh="s + kZhong + "\0"s + hex("FF") + "\n#a\0=b=c\n"s;
+  readLanguageFile(bytes, table);
+  EXPECT_EQ(table.find(std::string("k\0ey", 4)), "te");
   EXPECT_EQ(table.find("plain"), "ab");
+  EXPECT_EQ(table.find("zh"), hex("D6 D0"));  // what follows the NUL does not spoil it
+  EXPECT_EQ(table.find(std::string("a\0", 2)), "b=c");
+  EXPECT_FALSE(table.find("k"));
 }
 
 // Records what the reader reports, as the checker sees it.
@@ -81,10 +90,13 @@ class Recorder : public LoadObserver {
   void onSkippedLine(std::size_t line, std::string_view, LineKind kind) override {
     log += "skip " + std::to_string(line) + (kind == LineKind::NoEquals ? " no=" : "") + "\n";
   }
-  void onEntry(std::size_t line, std::string_view key, std::string_view, Conversion conversion,
-               std::size_t, bool added) override {
-    log += "entry " + std::to_string(line) + " " + std::string(key) +
-           (handsOutGb2312(conversion) ? "" : " raw") + (added ? "" : " dup") + "\n";
+  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+               const ConvertedText& converted) override {
+    log += "entry " + std::to_string(line) + " " + std::string(key) + "=" + std::string(text) +
+           (handsOutGb2312(converted.conversion) ? "" : " raw") + "\n";
+  }
+  void onDuplicate(std::size_t line, std::string_view key) override {
+    log += "dup " + std::to_string(line) + " " + std::string(key) + "\n";
   }
   std::string log;
 };
@@ -92,8 +104,10 @@ class Recorder : public LoadObserver {
 TEST(ReadLanguageFile, ReportsEveryLineToAnObserver) {
   LanguageTable table;
   Recorder recorder;
-  readLanguageFile("#a=1\nplain\n#b\n#a=2\n#c=" + hex("FF"), table, &recorder);
-  EXPECT_EQ(recorder.log, "entry 1 a\nskip 2\nskip 3 no=\nentry 4 a dup\nentry 5 c raw\n");
+  readLanguageFile("#a=1\nplain\n#b\n#a=2\n#c=" + hex("FF") + "\n#d=x" + std::string(1, '\0') + "y",
+                   table, &recorder);
+  EXPECT_EQ(recorder.log, "entry 1 a=1\nskip 2\nskip 3 no=\ndup 4 a\nentry 5 c=" + hex("FF") +
+                              " raw\nentry 6 d=x\n");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
  * name (the file lang_.properties), if one is loaded. A loaded language that lacks the key
  * is not: the result is then a null text.
  *
- * Silence: every function returns 0 on every path. A missing directory, an unreadable
+ * Silence: every function that returns int returns 0 on every path. A missing directory, an unreadable
  * file, a line that is not an entry or a text that does not convert to GB2312 (it is then
  * handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null
  * text from getI18nRes. The `i18nres check` tool reports what the library passes over.
@@ -35,10 +35,14 @@ extern "C" {
 #define I18NRES_NOEXCEPT
 #endif
 
-/* Loads every lang_*.properties file of a directory. Languages already loaded are kept. */
+/* Loads every lang_*.properties file of a directory (one trailing separator is ignored).
+   Languages already loaded are kept, and so are their texts. */
 int I18NRES_CALL loadI18nResources(const char* directory) I18NRES_NOEXCEPT;
 
-/* Loads one language file; the language is the part of the name after its first '_'. */
+/* Loads one language file of a directory. Its language is the part of the file name after
+   the first '_', up to the last '.'; a name without '_' loads nothing. The language is
+   registered even when the file cannot be read: it then has no texts and does not fall
+   back. */
 int I18NRES_CALL loadI18nResource(const char* directory, const char* fileName) I18NRES_NOEXCEPT;
 
 /* Sets *text to a new copy of the text of key in language (or in the fallback language

@@ -6,6 +6,9 @@
 
 namespace i18nres::platform {
 
+// Paths are narrow strings, used as they are: bytes on POSIX, and on Windows the
+// process's ANSI code page, the one FindFirstFileA names files in and _fsopen takes.
+
 // The separator that joins a directory and a file name.
 extern const char kPathSeparator;
 
@@ -18,10 +21,5 @@ std::vector<std::string> listLanguageFiles(const std::string& directory);
 // Reads the whole file at path into bytes without blocking on it. Returns false when it
 // cannot be opened as a readable file. A read error ends the file where it happened.
 bool readFile(const std::string& path, std::string& bytes);
-
-// Takes up the environment's default locale as the library's own, or the classic locale
-// when the environment names none that is installed. The host's C and C++ global
-// locales are never touched.
-void adoptEnvironmentLocale() noexcept;
 
 }  // namespace i18nres::platform

@@ -1,7 +1,6 @@
 // Directory listing and file reading on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,33 +85,6 @@ bool readFile(const std::string& path, std::string& bytes) {
   }
   bytes.resize(used);
   return true;
-}
-
-namespace {
-
-// The library's own locale: a handle of its own, so that the process's locale stays the
-// host's. A C handle, because newlocale reports a shortage of memory where
-// std::locale("") in libstdc++ does not.
-struct LibraryLocale {
-  locale_t handle = nullptr;  // null: the classic locale
-  ~LibraryLocale() {
-    if (handle != nullptr) freelocale(handle);
-  }
-};
-
-LibraryLocale& libraryLocale() noexcept {
-  static LibraryLocale locale;
-  return locale;
-}
-
-}  // namespace
-
-void adoptEnvironmentLocale() noexcept {
-  LibraryLocale& current = libraryLocale();
-  locale_t adopted = newlocale(LC_ALL_MASK, "", nullptr);
-  if (adopted == nullptr && errno == ENOMEM) return;  // the locale in force stays
-  if (current.handle != nullptr) freelocale(current.handle);
-  current.handle = adopted;
 }
 
 }  // namespace i18nres::platform

@@ -4,9 +4,7 @@
 #include <share.h>
 #include <stdio.h>
 
-#include <locale>
 #include <memory>
-#include <stdexcept>
 
 #include "platform.hpp"
 
@@ -52,25 +50,6 @@ bool readFile(const std::string& path, std::string& bytes) {
     if (got < sizeof chunk) break;
   }
   return true;
-}
-
-namespace {
-
-std::locale& libraryLocale() noexcept {
-  static std::locale locale = std::locale::classic();
-  return locale;
-}
-
-}  // namespace
-
-void adoptEnvironmentLocale() noexcept {
-  try {
-    libraryLocale() = std::locale("");
-  } catch (const std::runtime_error&) {
-    libraryLocale() = std::locale::classic();
-  } catch (...) {
-    // Out of memory: the locale in force stays.
-  }
 }
 
 }  // namespace i18nres::platform

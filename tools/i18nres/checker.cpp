@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "gb2312.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
 
@@ -93,29 +94,30 @@ class Collector : public LoadObserver {
     }
   }
 
-  void onEntry(std::size_t line, std::string_view key, std::string_view text, Conversion conversion,
-               std::size_t stopOffset, bool added) override {
+  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+               const ConvertedText& converted) override {
     const std::string keyText(key);
     if (!text.empty() && text.back() == '\r') {
       if (crLines_++ == 0) firstCrLine_ = line;
     }
-    if (!added) {
-      Finding& finding = add(line, Severity::Error, "duplicate-key",
-                             "duplicate key '" + keyText + "'; the text of line " +
-                                 std::to_string(firstLine_[keyText]) + " wins");
-      finding.key = keyText;
-      finding.facts["winner"] = static_cast<std::int64_t>(firstLine_[keyText]);
-      return;
-    }
     firstLine_[keyText] = line;
     ++summary().entries;
-    if (handsOutGb2312(conversion)) {
+    if (handsOutGb2312(converted.conversion)) {
       ++summary().converted;
       return;
     }
     ++summary().asRead;
-    report_.handedOutAsRead[language_][keyText] = true;
-    explainUnconverted(line, keyText, text, conversion, stopOffset);
+    report_.handedOutAsRead.emplace(language_, keyText);
+    explainUnconverted(line, keyText, text, converted);
+  }
+
+  void onDuplicate(std::size_t line, std::string_view key) override {
+    const std::string keyText(key);
+    Finding& finding = add(line, Severity::Error, "duplicate-key",
+                           "duplicate key '" + keyText + "'; the text of line " +
+                               std::to_string(firstLine_[keyText]) + " wins");
+    finding.key = keyText;
+    finding.facts["winner"] = static_cast<std::int64_t>(firstLine_[keyText]);
   }
 
   void onFileDone() override {
@@ -142,10 +144,11 @@ class Collector : public LoadObserver {
   LanguageSummary& summary() { return summaries_[language_]; }
 
   void explainUnconverted(std::size_t line, const std::string& key, std::string_view text,
-                          Conversion conversion, std::size_t offset) {
+                          const ConvertedText& converted) {
     const std::string prefix = "the text of '" + key + "' is handed out unconverted: ";
+    const std::size_t offset = converted.stopOffset;
     Finding* finding = nullptr;
-    switch (conversion) {
+    switch (converted.conversion) {
       case Conversion::Unconvertible:
         if (const auto decoded = decodeUtf8(text, offset)) {
           const std::size_t column =
@@ -176,15 +179,19 @@ class Collector : public LoadObserver {
                            std::to_string(offset) + " of the text");
         finding->facts["offset"] = static_cast<std::int64_t>(offset);
         break;
-      case Conversion::TooLong: {
-        std::size_t length = 0;
-        converter_.measure(text, length);
-        finding =
-            &add(line, Severity::Error, "too-long",
-                 prefix + "its GB2312 form is " + std::to_string(length) + " bytes, more than 511");
-        finding->facts["length"] = static_cast<std::int64_t>(length);
+      case Conversion::TooLong:
+        if (const std::optional<std::size_t> length = gb2312Length(text)) {
+          finding = &add(line, Severity::Error, "too-long",
+                         prefix + "its GB2312 form is " + std::to_string(*length) +
+                             " bytes, more than 511");
+          finding->facts["length"] = static_cast<std::int64_t>(*length);
+        } else {
+          // The converter gave up at the limit before it reached what cannot convert.
+          finding = &add(line, Severity::Error, "too-long",
+                         prefix + "it is more than 511 bytes in GB2312, and further on it "
+                                  "holds what GB2312 cannot represent");
+        }
         break;
-      }
       default:
         finding = &add(line, Severity::Error, "not-converted",
                        prefix + "the conversion from UTF-8 to GB2312 is not available");
@@ -194,7 +201,6 @@ class Collector : public LoadObserver {
   }
 
   Report& report_;
-  TextConverter converter_;
   std::string file_;
   std::string language_;
   std::map<std::string, std::size_t> firstLine_;

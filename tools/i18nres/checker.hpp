@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ struct Report {
   std::vector<Finding> findings;
   std::vector<LanguageSummary> languages;  // in language order
   Catalogue catalogue;                     // what the library would hold
-  // For each language, the keys whose texts are handed out as read.
-  std::map<std::string, std::map<std::string, bool>> handedOutAsRead;
+  // The language and key of each text that is handed out as read.
+  std::set<std::pair<std::string, std::string>> handedOutAsRead;
   std::size_t count(Severity severity) const;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "checker.hpp"
-#include "convert.hpp"
+#include "gb2312.hpp"
 #include "report.hpp"
 
 #ifdef _WIN32
@@ -48,28 +48,24 @@ int check(const std::string& directory, bool json, bool werror) {
 int get(const std::string& directory, const std::string& language, const std::string& key,
         bool utf8) {
   const checker::Report report = checker::checkDirectory(directory);
-  const auto text = report.catalogue.lookup(language, key);
+  const Catalogue::Language* answering = report.catalogue.answering(language);
+  const auto text = answering ? answering->second.find(key) : std::nullopt;
   if (!text) {
     std::cerr << "i18nres: the host would get a null text for '" << key << "' in '" << language
               << "'\n";
     return kFound;
   }
-  // Exactly what a host receives: the stored bytes up to their first NUL.
-  const std::string bytes(text->substr(0, text->find('\0')));
   if (!utf8) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fwrite(text->data(), 1, text->size(), stdout);
     return kClean;
   }
-  const std::string answering = report.catalogue.findLanguage(language) ? language : "";
-  const auto asRead = report.handedOutAsRead.find(answering);
-  std::string shown = bytes;
-  if (asRead == report.handedOutAsRead.end() || asRead->second.count(key) == 0) {
-    gb2312ToUtf8(bytes, shown);
-  }
-  std::cout << shown << '\n';
+  // A text handed out as read is UTF-8 already, or bytes that are neither.
+  std::optional<std::string> shown;
+  if (report.handedOutAsRead.count({answering->first, key}) == 0) shown = checker::gb2312ToUtf8(*text);
+  std::cout << shown.value_or(std::string(*text)) << '\n';
   return kClean;
 }
 

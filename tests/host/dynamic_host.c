@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   GetFn get = (GetFn)bindFunction(dll, "_getI18nRes@12", 2);
   LoadFileFn loadFile = (LoadFileFn)bindFunction(dll, "_loadI18nResource@8", 3);
   LoadDirFn loadDir = (LoadDirFn)bindFunction(dll, "_loadI18nResources@4", 4);
-  FreeFn release = (FreeFn)bindFunction(dll, "_freeI18nRes@4", 5);
+  FreeFn release = (FreeFn)(void (*)(void))bindFunction(dll, "_freeI18nRes@4", 5);
   const char* undecorated[] = {"getI18nRes", "getI18nRes@12", "_getI18nRes", "clearI18nResources"};
   for (size_t i = 0; i < sizeof undecorated / sizeof *undecorated; ++i) {
     check(GetProcAddress(dll, undecorated[i]) == NULL, undecorated[i]);

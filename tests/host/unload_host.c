@@ -1,0 +1,69 @@
+/* A Windows host that loads i18nres.dll, loads a directory, looks a text up, frees it and
+   unloads the DLL, over and over, and fails when the process's private bytes grow by more
+   than 512 KiB over 1,000 such cycles (after 10 that let the process settle).
+   Usage: unload_host RESOURCE_DIRECTORY */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+typedef int(__stdcall* LoadDirFn)(const char*);
+typedef int(__stdcall* GetFn)(const char*, const char*, char**);
+typedef void(__stdcall* FreeFn)(char*);
+
+enum { kSettle = 10, kCycles = 1000, kLimit = 512 * 1024 };
+
+/* The process's private bytes: its committed private pages, as VirtualQuery walks them
+   (Wine's GetProcessMemoryInfo does not count them). */
+static SIZE_T privateBytes(void) {
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  const char* address = NULL;
+  while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+    const char* next = (const char*)region.BaseAddress + region.RegionSize;
+    if (next <= address) break;
+    address = next;
+  }
+  return total;
+}
+
+/* One cycle; returns 0 when the DLL did what it should. */
+static int cycle(const char* directory) {
+  HMODULE dll = LoadLibraryA("i18nres.dll");
+  if (dll == NULL) return 1;
+  LoadDirFn load = (LoadDirFn)GetProcAddress(dll, "_loadI18nResources@4");
+  GetFn get = (GetFn)GetProcAddress(dll, "_getI18nRes@12");
+  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, "_freeI18nRes@4");
+  int failed = load == NULL || get == NULL || release == NULL;
+  if (!failed) {
+    char* text = NULL;
+    load(directory);
+    get("en", "title", &text);
+    failed = text == NULL || strcmp(text, "Save as") != 0;
+    release(text);
+  }
+  return !FreeLibrary(dll) || failed;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  for (int i = 0; i < kSettle; ++i) {
+    if (cycle(argv[1]) != 0) {
+      fprintf(stderr, "cycle %d failed\n", i);
+      return 1;
+    }
+  }
+  const SIZE_T before = privateBytes();
+  for (int i = 0; i < kCycles; ++i) {
+    if (cycle(argv[1]) != 0) {
+      fprintf(stderr, "cycle %d failed\n", kSettle + i);
+      return 1;
+    }
+  }
+  const SIZE_T after = privateBytes();
+  const long long growth = (long long)after - (long long)before;
+  printf("private bytes: %lu before, %lu after %d cycles: %lld bytes of growth (%.1f per cycle)\n",
+         (unsigned long)before, (unsigned long)after, kCycles, growth, (double)growth / kCycles);
+  return growth > kLimit;
+}

@@ -1,12 +1,16 @@
 // Benchmarks: lookups and loads of i18nres beside glibc's dgettext over .mo files compiled
-// from the same texts, and beside one iconv stream over the same bytes.
+// from the same texts, and beside one iconv stream over the same bytes, at the catalogue
+// sizes hosts have: 1,000 to 1,000,000 keys in one language and the fallback, and 20 or
+// 200 languages of 10,000 keys.
 //
 // Run: build/native/i18nres_bench --benchmark_repetitions=5
-// (prints the figures, then each ratio of medians to its peer)
+// (prints the figures, then a table of each size beside dgettext, with the ratios)
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <libintl.h>
-#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -24,31 +29,38 @@
 
 #include "i18nres/i18nres.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLanguages = 20;  // the last one is the fallback language
-constexpr int kKeys = 10000;
-constexpr const char* kDomain = "i18nres_bench";
+// One catalogue size: languages (the last is the fallback) of keys each.
+struct Size {
+  int languages;
+  int keys;
+  std::string name() const { return std::to_string(languages) + "x" + std::to_string(keys); }
+};
+
+const Size kSizes[] = {{2, 1000}, {2, 10000}, {2, 100000}, {2, 1000000}, {20, 10000}, {200, 10000}};
 
 // Common characters that GB2312 holds.
 const char* const kWords[] = {"文件", "编辑", "保存", "打开", "关闭", "设置", "帮助", "窗口",
                               "视图", "工具", "确定", "取消", "错误", "警告", "信息", "选项"};
 
-std::string languageName(int index) {
-  return index == kLanguages - 1 ? "" : "l" + std::to_string(index) + "_XX";
+std::string languageName(const Size& size, int index) {
+  return index == size.languages - 1 ? "" : "l" + std::to_string(index) + "_XX";
 }
 
 std::string keyName(int index) {
   char key[64];
-  std::snprintf(key, sizeof key, "dialog.section%d.label_%05d", index % 37, index);
+  std::snprintf(key, sizeof key, "dialog.section%d.label_%07d", index % 37, index);
   return key;
 }
 
 std::string textFor(int language, int key) {
   std::string text;
-  std::mt19937 random(static_cast<unsigned>(language * 100003 + key));
+  std::mt19937 random(static_cast<unsigned>(language * 1000003 + key));
   const int words = 2 + static_cast<int>(random() % 5);
   for (int w = 0; w < words; ++w) {
     if (random() % 3 == 0) text += " Item " + std::to_string(random() % 1000) + " ";
@@ -57,62 +69,70 @@ std::string textFor(int language, int key) {
   return text;
 }
 
-// The generated resources: one directory with the fallback, one without, and the .mo files.
-struct Fixture {
-  fs::path root;
-  std::string directory;
-  std::string withoutFallback;
-  std::string allBytes;  // every language file, back to back
-  std::vector<std::string> keys;
-  std::string hitLanguage = languageName(3);
+fs::path benchRoot() {
+  static const fs::path root =
+      fs::temp_directory_path() / ("i18nres-bench-" + std::to_string(getpid()));
+  return root;
+}
 
-  Fixture() {
-    root = fs::temp_directory_path() / ("i18nres-bench-" + std::to_string(getpid()));
-    const fs::path withFallback = root / "res";
-    const fs::path noFallback = root / "res-no-fallback";
-    fs::create_directories(withFallback);
-    fs::create_directories(noFallback);
-    for (int k = 0; k < kKeys; ++k) keys.push_back(keyName(k));
-    for (int l = 0; l < kLanguages; ++l) {
+// The generated resources of one size: the language files, and the texts of the
+// language that lookups ask for as a gettext catalogue of its own domain.
+struct Fixture {
+  Size size;
+  std::string directory;
+  std::string domain;
+  std::string moRoot;
+  std::size_t fileBytes = 0;
+  std::size_t entries = 0;
+  std::string allBytes;  // every language file, back to back (kept for one size only)
+  std::vector<std::string> keys;
+  std::string hitLanguage;
+
+  explicit Fixture(const Size& s, bool keepBytes) : size(s) {
+    const fs::path root = benchRoot() / size.name();
+    const fs::path res = root / "res";
+    fs::create_directories(res);
+    for (int k = 0; k < size.keys; ++k) keys.push_back(keyName(k));
+    const int hit = size.languages > 3 ? 3 : 0;
+    hitLanguage = languageName(size, hit);
+    for (int l = 0; l < size.languages; ++l) {
       std::string file;
-      for (int k = 0; k < kKeys; ++k) file += "#" + keys[k] + "=" + textFor(l, k) + "\n";
-      const std::string name = "lang_" + languageName(l) + ".properties";
-      std::ofstream(withFallback / name, std::ios::binary) << file;
-      if (l != kLanguages - 1) std::ofstream(noFallback / name, std::ios::binary) << file;
-      allBytes += file;
+      for (int k = 0; k < size.keys; ++k) file += "#" + keys[k] + "=" + textFor(l, k) + "\n";
+      std::ofstream(res / ("lang_" + languageName(size, l) + ".properties"), std::ios::binary)
+          << file;
+      fileBytes += file.size();
+      if (keepBytes) allBytes += file;
     }
-    // The same texts of one language as a gettext catalogue.
+    entries = static_cast<std::size_t>(size.languages) * size.keys;
+    domain = "i18nres_bench_" + size.name();
     const fs::path messages = root / "mo" / "xx_XX" / "LC_MESSAGES";
     fs::create_directories(messages);
     {
       std::ofstream po(root / "bench.po", std::ios::binary);
       po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-      for (int k = 0; k < kKeys; ++k) {
-        po << "msgid \"" << keys[k] << "\"\nmsgstr \"" << textFor(3, k) << "\"\n\n";
+      for (int k = 0; k < size.keys; ++k) {
+        po << "msgid \"" << keys[k] << "\"\nmsgstr \"" << textFor(hit, k) << "\"\n\n";
       }
     }
-    const std::string compile = "msgfmt -o '" +
-                                (messages / (std::string(kDomain) + ".mo")).string() + "' '" +
+    const std::string compile = "msgfmt -o '" + (messages / (domain + ".mo")).string() + "' '" +
                                 (root / "bench.po").string() + "'";
     if (std::system(compile.c_str()) != 0) std::fprintf(stderr, "msgfmt failed\n");
-    directory = withFallback.string();
-    withoutFallback = noFallback.string();
+    directory = res.string();
+    moRoot = (root / "mo").string();
     std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
-
-    setlocale(LC_ALL, "C.UTF-8");
-    setenv("LANGUAGE", "xx_XX", 1);
-    bindtextdomain(kDomain, (root / "mo").c_str());
-    bind_textdomain_codeset(kDomain, "GB2312");
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    bindtextdomain(domain.c_str(), moRoot.c_str());
+    bind_textdomain_codeset(domain.c_str(), "GB2312");
   }
 };
 
-Fixture& fixture() {
-  static Fixture instance;
-  return instance;
+// The size that the iconv stream and the memory target are measured on.
+constexpr int kReference = 4;  // 20 x 10,000
+
+Fixture& fixture(int index) {
+  static std::map<int, std::unique_ptr<Fixture>> fixtures;
+  auto& slot = fixtures[index];
+  if (!slot) slot = std::make_unique<Fixture>(kSizes[index], index == kReference);
+  return *slot;
 }
 
 void loadOnly(const std::string& directory) {
@@ -123,8 +143,8 @@ void loadOnly(const std::string& directory) {
 // The keys to ask for, in a shuffled order, packed into one buffer so that the loop
 // itself costs both libraries as little memory traffic as possible.
 struct KeyList {
-  explicit KeyList(const std::string& suffix) {
-    for (const std::string& key : fixture().keys) bytes += key + suffix + '\0';
+  KeyList(const Fixture& f, const std::string& suffix) {
+    for (const std::string& key : f.keys) bytes += key + suffix + '\0';
     for (std::size_t at = 0; at < bytes.size(); at += std::strlen(&bytes[at]) + 1) {
       keys.push_back(&bytes[at]);
     }
@@ -133,61 +153,49 @@ struct KeyList {
   std::vector<const char*> keys;
 };
 
-void lookups(benchmark::State& state, const std::string& directory, const std::string& language,
-             const std::string& suffix) {
-  loadOnly(directory);
-  const KeyList list(suffix);
+void lookups(benchmark::State& state, const std::string& suffix) {
+  Fixture& f = fixture(static_cast<int>(state.range(0)));
+  loadOnly(f.directory);
+  const KeyList list(f, suffix);
   const std::vector<const char*>& keys = list.keys;
+  const char* language = f.hitLanguage.c_str();
   std::size_t i = 0;
   for (auto _ : state) {
     char* text = nullptr;
-    getI18nRes(language.c_str(), keys[i], &text);
+    getI18nRes(language, keys[i], &text);
     benchmark::DoNotOptimize(text);
     freeI18nRes(text);
     i = i + 1 == keys.size() ? 0 : i + 1;
   }
-}
-
-void BM_Hit(benchmark::State& state) {
-  lookups(state, fixture().directory, fixture().hitLanguage, "");
-}
-void BM_Miss(benchmark::State& state) {
-  lookups(state, fixture().directory, fixture().hitLanguage, ".absent");
-}
-void BM_FallbackHit(benchmark::State& state) { lookups(state, fixture().directory, "fr_FR", ""); }
-void BM_AbsentLanguage(benchmark::State& state) {
-  lookups(state, fixture().withoutFallback, "fr_FR", "");
+  clearI18nResources();
 }
 
 void gettextLookups(benchmark::State& state, const std::string& suffix) {
-  const KeyList list(suffix);
+  Fixture& f = fixture(static_cast<int>(state.range(0)));
+  const KeyList list(f, suffix);
   const std::vector<const char*>& keys = list.keys;
-  if (suffix.empty() && dgettext(kDomain, keys[0]) == keys[0]) {
+  const char* domain = f.domain.c_str();
+  if (suffix.empty() && dgettext(domain, keys[0]) == keys[0]) {
     state.SkipWithError("dgettext finds no translation");
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dgettext(kDomain, keys[i]));
+    benchmark::DoNotOptimize(dgettext(domain, keys[i]));
     i = i + 1 == keys.size() ? 0 : i + 1;
   }
 }
 
+void BM_Hit(benchmark::State& state) { lookups(state, ""); }
 void BM_GettextHit(benchmark::State& state) { gettextLookups(state, ""); }
+void BM_Miss(benchmark::State& state) { lookups(state, ".absent"); }
 void BM_GettextMiss(benchmark::State& state) { gettextLookups(state, ".absent"); }
 
-void BM_LoadDirectory(benchmark::State& state) {
-  Fixture& f = fixture();
+void BM_Load(benchmark::State& state) {
+  Fixture& f = fixture(static_cast<int>(state.range(0)));
   for (auto _ : state) loadOnly(f.directory);
-  // Catalogue memory, as the heap's growth over an empty catalogue.
   clearI18nResources();
-  malloc_trim(0);
-  const std::size_t before = mallinfo2().uordblks;
-  loadI18nResources(f.directory.c_str());
-  const std::size_t after = mallinfo2().uordblks;
-  state.counters["catalogue_bytes"] = static_cast<double>(after - before);
-  state.counters["file_bytes"] = static_cast<double>(f.allBytes.size());
-  state.counters["memory_ratio"] = static_cast<double>(after - before) / f.allBytes.size();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.allBytes.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.fileBytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.entries));
 }
 
 // iconv's input is char** in glibc and const char** in GNU libiconv.
@@ -200,7 +208,7 @@ std::size_t iconvStream(std::size_t (*convert)(iconv_t, Input**, std::size_t*, c
 }
 
 void BM_IconvStream(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(kReference);
   std::string out(f.allBytes.size(), '\0');
   for (auto _ : state) {
     iconv_t cd = iconv_open("gb2312", "UTF-8");
@@ -217,58 +225,165 @@ void BM_IconvStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.allBytes.size()));
 }
 
-BENCHMARK(BM_Hit);
-BENCHMARK(BM_GettextHit);
-BENCHMARK(BM_Miss);
-BENCHMARK(BM_GettextMiss);
-BENCHMARK(BM_FallbackHit);
-BENCHMARK(BM_AbsentLanguage);
-BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) b->Arg(i);
+}
+
+BENCHMARK(BM_Hit)->Apply(sizes);
+BENCHMARK(BM_GettextHit)->Apply(sizes);
+BENCHMARK(BM_Miss)->Apply(sizes);
+BENCHMARK(BM_GettextMiss)->Apply(sizes);
+BENCHMARK(BM_Load)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvStream)->Unit(benchmark::kMillisecond);
 
+// The peak resident set of this process so far, in KiB. This is ru_maxrss, read as the
+// kernel keeps it per address space (VmHWM): a process that posix_spawn starts inherits
+// its parent's ru_maxrss through exec, but starts its own VmHWM afresh.
+long maxRssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// In a fresh process: the peak resident memory that a load adds, the library's own
+// pages included (i18nres), or that looking every key up once adds (dgettext).
+int peakRssChild(int argc, char** argv) {
+  const long before = maxRssKiB();
+  const std::string what = argv[2];
+  if (what == "i18nres" && argc == 4) {
+    loadI18nResources(argv[3]);
+  } else if (what == "gettext" && argc == 6) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    bindtextdomain(argv[3], argv[4]);
+    bind_textdomain_codeset(argv[3], "GB2312");
+    for (int k = 0, n = std::atoi(argv[5]); k < n; ++k) {
+      benchmark::DoNotOptimize(dgettext(argv[3], keyName(k).c_str()));
+    }
+  } else {
+    return 2;
+  }
+  std::printf("%ld\n", (maxRssKiB() - before) * 1024);
+  return 0;
+}
+
+// Runs this program again as a peak-RSS child and returns what it printed, in bytes.
+double peakRss(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"/proc/self/exe", "--peak-rss"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_[0]);
+  pid_t child;
+  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_[1]);
+  char output[64] = {};
+  std::size_t got = 0;
+  for (ssize_t n; (n = read(pipe_[0], output + got, sizeof output - 1 - got)) > 0;) got += n;
+  close(pipe_[0]);
+  if (spawned != 0) {
+    std::fprintf(stderr, "cannot start the peak-RSS child: %s\n", std::strerror(spawned));
+    return 0;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return std::atof(output);
+}
+
 // Keeps each benchmark's time per iteration (the median, when the run is repeated), to
-// print the ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// print the table after the run.
+class TableReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = run.run_name.function_name;
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
       if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
       if (median) medians.insert(name);
       times[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const auto ratio = run.counters.find("memory_ratio");
-      if (ratio != run.counters.end()) memoryRatio = ratio->second;
     }
+  }
+  double time(const std::string& function, int size) const {
+    const auto found = times.find(function + "/" + (size < 0 ? "" : std::to_string(size)));
+    return found == times.end() ? 0 : found->second;
   }
   std::set<std::string> medians;
   std::map<std::string, double> times;  // seconds
-  double memoryRatio = 0;
 };
+
+double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / peer : 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  fixture();
-  RatioReporter reporter;
+  std::setlocale(LC_ALL, "C.UTF-8");
+  setenv("LANGUAGE", "xx_XX", 1);
+  TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* ours, const char* peer, const char* what, double target) {
-    if (!reporter.times.count(ours) || !reporter.times.count(peer)) return;
-    const double value = reporter.times[ours] / reporter.times[peer];
-    std::printf("%-44s %6.3f  (target <= %.2f)\n", what, value, target);
-  };
-  std::printf("\nRatios to the peers:\n");
-  ratio("BM_Hit", "BM_GettextHit", "hit (get + free) / dgettext hit", 0.25);
-  ratio("BM_Miss", "BM_GettextMiss", "miss / dgettext miss", 0.10);
-  ratio("BM_LoadDirectory", "BM_IconvStream", "load of the directory / one iconv stream", 1.0);
-  if (reporter.memoryRatio > 0) {
-    std::printf("%-44s %6.3f  (target <= %.2f)\n", "catalogue memory / file bytes",
-                reporter.memoryRatio, 1.5);
+
+  std::printf(
+      "\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
+      "ratio", "miss ns", "dgettext", "ratio", "load ns/e", "peak RSS", "/ files", "dgettext RSS");
+  double loadPerEntry[std::size(kSizes)] = {};
+  double rssRatio[std::size(kSizes)] = {};
+  double hitRatio[std::size(kSizes)] = {};
+  double missRatio[std::size(kSizes)] = {};
+  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
+    if (reporter.time("BM_Hit", i) == 0 && reporter.time("BM_Load", i) == 0) continue;
+    Fixture& f = fixture(i);
+    const double hit = reporter.time("BM_Hit", i), gHit = reporter.time("BM_GettextHit", i);
+    const double miss = reporter.time("BM_Miss", i), gMiss = reporter.time("BM_GettextMiss", i);
+    loadPerEntry[i] = reporter.time("BM_Load", i) / static_cast<double>(f.entries);
+    const double rss = peakRss({"i18nres", f.directory});
+    const double gRss = peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)});
+    hitRatio[i] = ratio(hit, gHit);
+    missRatio[i] = ratio(miss, gMiss);
+    rssRatio[i] = ratio(rss, static_cast<double>(f.fileBytes));
+    std::printf("%-11s %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %10.1f %9.1fMB %9.3f %9.1fMB\n",
+                f.size.name().c_str(), hit * 1e9, gHit * 1e9, hitRatio[i], miss * 1e9, gMiss * 1e9,
+                missRatio[i], loadPerEntry[i] * 1e9, rss / 1e6, rssRatio[i], gRss / 1e6);
   }
+  std::printf("\nTargets:\n");
+  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
+    if (hitRatio[i] > 0) {
+      std::printf("  hit / dgettext, %-10s %6.3f  (<= 0.25)\n", kSizes[i].name().c_str(),
+                  hitRatio[i]);
+    }
+    if (missRatio[i] > 0) {
+      std::printf("  miss / dgettext, %-9s %6.3f  (<= 0.07)\n", kSizes[i].name().c_str(),
+                  missRatio[i]);
+    }
+  }
+  const double stream = reporter.time("BM_IconvStream", -1);
+  if (stream > 0 && reporter.time("BM_Load", kReference) > 0) {
+    std::printf("  load 20x10000 / one iconv stream %6.3f  (<= 0.50)\n",
+                reporter.time("BM_Load", kReference) / stream);
+  }
+  if (loadPerEntry[1] > 0 && loadPerEntry[3] > 0) {
+    std::printf("  load per entry, 2x1000000 / 2x10000 %6.3f  (<= 1.2)\n",
+                loadPerEntry[3] / loadPerEntry[1]);
+  }
+  if (rssRatio[kReference] > 0) {
+    std::printf("  peak RSS growth 20x10000 / file bytes %6.3f  (<= 1.3)\n", rssRatio[kReference]);
+  }
+  std::error_code ignored;
+  fs::remove_all(benchRoot(), ignored);
   benchmark::Shutdown();
   return 0;
 }

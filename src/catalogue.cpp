@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace i18nres {
@@ -14,179 +15,302 @@ namespace {
 constexpr std::size_t kMinimumSlots = 16;
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 
-std::size_t hashKey(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
+// Hashes a key eight bytes at a time, inline: lookups hash every key they are asked for.
+// Each word is multiplied on its own, so the multiplications overlap; only a rotation and
+// an xor chain one word to the next. The end mixes the high bits of the products, which
+// depend on every bit of their words, into the low ones: the slot takes its low bits and
+// the tag its high ones.
+[[gnu::always_inline]] inline std::size_t hashKey(std::string_view key) noexcept {
+  constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ull;
+  const char* p = key.data();
+  std::size_t left = key.size();
+  std::uint64_t hash = 0xBF58476D1CE4E5B9ull * (left + 1);
+  auto add = [&hash](std::uint64_t word) {
+    hash = ((hash << 23) | (hash >> 41)) ^ (word * kWordFactor);
+  };
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    add(word);
+  }
+  if (left > 0) {
+    // The last bytes in one or two loads, never byte by byte: a word assembled in memory
+    // from single bytes stalls the load that reads it back.
+    std::uint64_t word;
+    if (key.size() >= 8) {
+      std::memcpy(&word, p + left - 8, 8);  // overlaps what was hashed; shift that out
+      word >>= 8 * (8 - left);
+    } else if (left >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + left - 4, 4);
+      word = static_cast<std::uint64_t>(head) << 32 | tail;
+    } else {
+      const auto* u = reinterpret_cast<const unsigned char*>(p);
+      word = static_cast<std::uint64_t>(u[0]) << 16 | static_cast<std::uint64_t>(u[left / 2]) << 8 |
+             u[left - 1];
+    }
+    add(word);
+  }
+  hash ^= hash >> 32;
+  hash *= 0xD6E8FEB86659FD93ull;
+  hash ^= hash >> 29;
+  return static_cast<std::size_t>(hash);
+}
 
 // The hash bits that a slot keeps beside the record offset; never 0.
 std::uint8_t tagOf(std::size_t hash) noexcept {
   return static_cast<std::uint8_t>(0x80 | (hash >> (8 * sizeof(std::size_t) - 7)));
 }
 
-// Byte-wise equality, inline: keys are short, and a lookup compares each once.
+// Byte-wise equality, inline and a word at a time: keys are short, and a lookup compares
+// each once.
 [[gnu::always_inline]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
-  std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) return false;
+  const std::size_t n = a.size();
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8) {
+    std::uint64_t u, v;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&u, x + i, 8);
+      std::memcpy(&v, y + i, 8);
+      if (u != v) return false;
+    }
+    // The last eight bytes, overlapping what was compared.
+    std::memcpy(&u, x + n - 8, 8);
+    std::memcpy(&v, y + n - 8, 8);
+    return u == v;
   }
-  for (; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
+  if (n >= 4) {
+    std::uint32_t u, v, s, t;
+    std::memcpy(&u, x, 4);
+    std::memcpy(&v, y, 4);
+    std::memcpy(&s, x + n - 4, 4);
+    std::memcpy(&t, y + n - 4, 4);
+    return u == v && s == t;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return false;
   }
   return true;
 }
 
-// FNV-1a: language names are short and few, so a simple inline hash serves them best.
-constexpr std::uint64_t kFnvBasis = 0xCBF29CE484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001B3ull;
+std::size_t hashLanguage(std::string_view language) noexcept { return hashKey(language); }
 
-std::size_t finishLanguageHash(std::uint64_t hash) noexcept {
-  return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
+// A record's lengths are 16 bits each, or this mark and 32 bits each.
+constexpr std::uint16_t kLongRecord = 0xFFFF;
 
-std::uint64_t fnvStep(std::uint64_t state, char c) noexcept {
-  return (state ^ static_cast<unsigned char>(c)) * kFnvPrime;
-}
-
-std::size_t hashLanguage(std::string_view language) noexcept {
-  std::uint64_t hash = kFnvBasis;
-  for (const char c : language) hash = fnvStep(hash, c);
-  return finishLanguageHash(hash);
-}
-
-// Hashes a NUL-terminated language name and measures it in the same pass.
-std::string_view measureLanguage(const char* language, std::size_t& hash) noexcept {
-  std::uint64_t state = kFnvBasis;
-  const char* end = language;
-  for (; *end != '\0'; ++end) state = fnvStep(state, *end);
-  hash = finishLanguageHash(state);
-  return std::string_view(language, static_cast<std::size_t>(end - language));
+// The smallest power-of-two slot count that keeps entries at most three quarters full.
+std::size_t slotsFor(std::size_t entries) noexcept {
+  std::size_t slots = kMinimumSlots;
+  while (slots / 4 * 3 < entries) slots *= 2;
+  return slots;
 }
 
 }  // namespace
 
-LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept {
-  std::uint32_t lengths[2];
-  std::memcpy(lengths, bytes_.data() + offset, sizeof lengths);
-  const char* key = bytes_.data() + offset + sizeof lengths;
-  return Record{std::string_view(key, lengths[0]), std::string_view(key + lengths[0], lengths[1])};
+std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLength) noexcept {
+  const bool isShort = keyLength < kLongRecord && textLength <= kLongRecord;
+  return (isShort ? 4 : 12) + keyLength + textLength;
 }
 
-// Returns the slot that holds key, or the empty slot where it would go.
+LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept {
+  const char* record = arena_.get() + offset;
+  std::uint16_t lengths[2];
+  std::memcpy(lengths, record, sizeof lengths);
+  if (lengths[0] != kLongRecord) {
+    return Record{std::string_view(record + 4, lengths[0]),
+                  std::string_view(record + 4 + lengths[0], lengths[1])};
+  }
+  std::uint32_t longLengths[2];
+  std::memcpy(longLengths, record + 4, sizeof longLengths);
+  return Record{std::string_view(record + 12, longLengths[0]),
+                std::string_view(record + 12 + longLengths[0], longLengths[1])};
+}
+
+// The index is probed a group at a time: a key lives in its home group (low bits of its
+// hash) or, when that was full, in the next group with room. Eight tags are compared at
+// once as one word (byte i of a group is byte i of the word, as on every little-endian
+// machine this library is built for).
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each zero byte of word (and maybe of a byte above one).
+[[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) noexcept {
+  return (word - kLowBits) & ~word & kHighBits;
+}
+
+[[gnu::always_inline]] inline std::uint64_t tagWord(const std::uint8_t* tags) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, tags, 8);
+  return word;
+}
+
+// Returns the slot that holds key, or kAbsent.
 std::size_t LanguageTable::slotFor(std::string_view key, std::size_t hash) const noexcept {
-  const std::size_t mask = tags_.size() - 1;
-  const std::uint8_t tag = tagOf(hash);
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const std::uint8_t held = tags_[slot];
-    if (held == 0 || (held == tag && sameBytes(recordAt(offsets_[slot]).key, key))) return slot;
+  const std::size_t mask = groupMask_;
+  const std::uint64_t wanted = kLowBits * tagOf(hash);
+  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
+    const Group& group = groups_[g];
+    const std::uint64_t tags = tagWord(group.tags);
+    for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
+      const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
+      if (sameBytes(recordAt(group.offsets[i]).key, key)) return g * 8 + i;
+    }
+    if (zeroBytes(tags) != 0) return kAbsent;
   }
 }
 
-// Rehashes every record into a fresh index of slotCount slots (a power of two).
+// Returns the slot where a new record of this hash goes: the first free one of the first
+// group, from the home group on, that has room.
+std::size_t LanguageTable::freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept {
+  const std::size_t mask = groups.size() - 1;
+  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
+    const std::uint64_t empty = zeroBytes(tagWord(groups[g].tags));
+    if (empty != 0) return g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
+  }
+}
+
+// Rehashes every record into a fresh index of slotCount slots (a power of two, at least 16).
 void LanguageTable::rebuildIndex(std::size_t slotCount) {
-  std::vector<std::uint8_t> tags(slotCount, 0);
-  std::vector<std::uint32_t> offsets(slotCount, 0);
-  const std::size_t mask = slotCount - 1;
-  for (std::size_t offset = 0; offset < bytes_.size();) {
+  std::vector<Group> groups(slotCount / 8, Group{});
+  for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(offset);
     const std::size_t hash = hashKey(record.key);
-    std::size_t slot = hash & mask;
-    while (tags[slot] != 0) slot = (slot + 1) & mask;
-    tags[slot] = tagOf(hash);
-    offsets[slot] = static_cast<std::uint32_t>(offset);
-    offset = record.text.data() + record.text.size() - bytes_.data();
+    const std::size_t slot = freeSlot(groups, hash);
+    groups[slot >> 3].tags[slot & 7] = tagOf(hash);
+    groups[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(offset);
+    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
-  tags.swap(tags_);
-  offsets.swap(offsets_);
+  groups.swap(groups_);
+  groupMask_ = groups_.size() - 1;
+}
+
+// Reallocates the arena to hold capacity bytes; throws and keeps it as it was on failure.
+void LanguageTable::growArena(std::size_t capacity) {
+  void* grown = std::realloc(arena_.get(), capacity);
+  if (grown == nullptr) throw std::bad_alloc();
+  arena_.release();
+  arena_.reset(static_cast<char*>(grown));
+  capacity_ = capacity;
 }
 
 std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKey(key); }
 
-std::size_t LanguageTable::prepare(std::string_view key, std::size_t hash) {
-  if (tags_.empty()) rebuildIndex(kMinimumSlots);
-  const std::size_t slot = slotFor(key, hash);
-  return tags_[slot] != 0 ? kPresent : slot;
+bool LanguageTable::prepare(std::string_view key, std::size_t hash) {
+  if (groups_.empty()) rebuildIndex(kMinimumSlots);
+  return slotFor(key, hash) == kAbsent;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
   return addWith(key, [text] { return text; });
 }
 
-void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
-                           std::string_view text) {
-  const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
-                                    static_cast<std::uint32_t>(text.size())};
-  const std::size_t recordSize = sizeof lengths + key.size() + text.size();
-  if (key.size() > kArenaLimit || text.size() > kArenaLimit ||
-      recordSize > kArenaLimit - bytes_.size()) {
+void LanguageTable::insert(std::size_t hash, std::string_view key, std::string_view text) {
+  const std::size_t size = recordSize(key.size(), text.size());
+  if (key.size() > kArenaLimit || text.size() > kArenaLimit || size > kArenaLimit - used_) {
     throw std::length_error("language table full");
   }
   // Grow everything that can fail before anything changes.
-  if (bytes_.size() + recordSize > bytes_.capacity()) {
-    bytes_.reserve(std::max(bytes_.size() + recordSize, bytes_.capacity() * 2));
-  }
-  if ((size_ + 1) * 2 > tags_.size()) {
-    rebuildIndex(tags_.size() * 2);
-    slot = slotFor(key, hash);
-  }
+  if (used_ + size > capacity_) growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
+  if (slotsFor(size_ + 1) > groups_.size() * 8) rebuildIndex(groups_.size() * 16);
+  const std::size_t slot = freeSlot(groups_, hash);
 
-  const auto offset = static_cast<std::uint32_t>(bytes_.size());
-  bytes_.append(reinterpret_cast<const char*>(lengths), sizeof lengths).append(key).append(text);
-  tags_[slot] = tagOf(hash);
-  offsets_[slot] = offset;
+  char* record = arena_.get() + used_;
+  if (size == 4 + key.size() + text.size()) {
+    const std::uint16_t lengths[2] = {static_cast<std::uint16_t>(key.size()),
+                                      static_cast<std::uint16_t>(text.size())};
+    std::memcpy(record, lengths, 4);
+    record += 4;
+  } else {
+    const std::uint16_t marks[2] = {kLongRecord, kLongRecord};
+    const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
+                                      static_cast<std::uint32_t>(text.size())};
+    std::memcpy(record, marks, 4);
+    std::memcpy(record + 4, lengths, 8);
+    record += 12;
+  }
+  if (!key.empty()) std::memcpy(record, key.data(), key.size());
+  if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
+  groups_[slot >> 3].tags[slot & 7] = tagOf(hash);
+  groups_[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(used_);
+  used_ += size;
   ++size_;
 }
 
 std::optional<std::string_view> LanguageTable::find(std::string_view key) const noexcept {
-  if (tags_.empty()) return std::nullopt;
-  const std::size_t slot = slotFor(key, hashKey(key));
-  if (tags_[slot] == 0) return std::nullopt;
-  return recordAt(offsets_[slot]).text;
+  return find(key, hashKey(key));
+}
+
+std::optional<std::string_view> LanguageTable::find(std::string_view key,
+                                                    std::size_t hash) const noexcept {
+  if (groups_.empty()) return std::nullopt;
+  const std::size_t slot = slotFor(key, hash);
+  if (slot == kAbsent) return std::nullopt;
+  return recordAt(groups_[slot >> 3].offsets[slot & 7]).text;
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;
   result.reserve(size_);
-  for (std::size_t slot = 0; slot < tags_.size(); ++slot) {
-    if (tags_[slot] != 0) result.push_back(recordAt(offsets_[slot]).key);
+  for (const Group& group : groups_) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      if (group.tags[i] != 0) result.push_back(recordAt(group.offsets[i]).key);
+    }
   }
   std::sort(result.begin(), result.end());
   return result;
 }
 
-void LanguageTable::reserveBytes(std::size_t bytes) {
-  if (bytes <= kArenaLimit - bytes_.size()) bytes_.reserve(bytes_.size() + bytes);
+void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
+  const std::size_t slots = slotsFor(size_ + entries);
+  if (slots > groups_.size() * 8) rebuildIndex(slots);
+  if (recordBytes <= kArenaLimit - used_ && used_ + recordBytes > capacity_) {
+    growArena(used_ + recordBytes);
+  }
 }
 
 void LanguageTable::shrink() noexcept {
-  try {
-    bytes_.shrink_to_fit();
-  } catch (...) {
-    // Spare capacity is only a cost; keeping it is harmless.
+  if (used_ == capacity_ || used_ == 0) return;
+  // A smaller block: realloc gives the tail back, mostly without moving anything.
+  if (void* shrunk = std::realloc(arena_.get(), used_)) {
+    arena_.release();
+    arena_.reset(static_cast<char*>(shrunk));
+    capacity_ = used_;
   }
 }
 
-// Rehashes every language into a fresh index of slotCount slots (a power of two).
-void Catalogue::rebuildIndex(std::size_t slotCount) {
-  std::vector<Slot> fresh(slotCount, Slot{0, nullptr});
-  const std::size_t mask = slotCount - 1;
-  for (const Language& language : languages_) {
-    const std::size_t hash = hashLanguage(language.first);
-    std::size_t slot = hash & mask;
-    while (fresh[slot].language != nullptr) slot = (slot + 1) & mask;
-    fresh[slot] = Slot{hash, &language};
+// Few languages are compared one by one, which is cheaper than hashing the name.
+constexpr std::size_t kListedLanguages = 4;
+
+// Indexes every language: a plain list for a few, else a hash index at most half full.
+void Catalogue::rebuildIndex() {
+  const std::size_t count = languages_.size();
+  std::vector<Slot> fresh;
+  if (count <= kListedLanguages) {
+    for (const Language& language : languages_) fresh.push_back(Slot{0, &language});
+  } else {
+    std::size_t slots = kMinimumSlots;
+    while (count * 2 > slots) slots *= 2;
+    fresh.assign(slots, Slot{0, nullptr});
+    const std::size_t mask = slots - 1;
+    for (const Language& language : languages_) {
+      const std::size_t hash = hashLanguage(language.first);
+      std::size_t slot = hash & mask;
+      while (fresh[slot].language != nullptr) slot = (slot + 1) & mask;
+      fresh[slot] = Slot{hash, &language};
+    }
   }
   fresh.swap(index_);
+  hashed_ = count > kListedLanguages;
 }
 
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
-  if (findLanguage(language) != nullptr) return nullptr;
+  if (find(language) != nullptr) return nullptr;
   const auto added = languages_.try_emplace(std::string(language)).first;
-  std::size_t slots = kMinimumSlots;
-  while (languages_.size() * 2 > slots) slots *= 2;
   try {
-    rebuildIndex(slots);
+    rebuildIndex();
   } catch (...) {
     languages_.erase(added);
     throw;
@@ -195,9 +319,14 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   return &added->second;
 }
 
-const Catalogue::Language* Catalogue::find(std::string_view language,
-                                           std::size_t hash) const noexcept {
-  if (index_.empty()) return nullptr;
+const Catalogue::Language* Catalogue::find(std::string_view language) const noexcept {
+  if (!hashed_) {
+    for (const Slot& held : index_) {
+      if (sameBytes(held.language->first, language)) return held.language;
+    }
+    return nullptr;
+  }
+  const std::size_t hash = hashLanguage(language);
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
@@ -207,38 +336,27 @@ const Catalogue::Language* Catalogue::find(std::string_view language,
 }
 
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
-  const Language* found = find(language, hashLanguage(language));
+  const Language* found = find(language);
   return found == nullptr ? nullptr : &found->second;
 }
 
-const Catalogue::Language* Catalogue::answering(std::string_view language,
-                                                std::size_t hash) const noexcept {
-  const Language* found = find(language, hash);
-  return found != nullptr ? found : fallback_;
-}
-
 const Catalogue::Language* Catalogue::answering(std::string_view language) const noexcept {
-  return answering(language, hashLanguage(language));
-}
-
-std::optional<std::string_view> Catalogue::lookup(const char* language,
-                                                  const char* key) const noexcept {
-  std::size_t hash;
-  const std::string_view name = measureLanguage(language, hash);
-  const Language* answer = answering(name, hash);
-  if (answer == nullptr) return std::nullopt;
-  return answer->second.find(key);
+  const Language* found = find(language);
+  return found != nullptr ? found : fallback_;
 }
 
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,
                                                   std::string_view key) const noexcept {
+  // The key's hash first: it does not wait for the language, so the two overlap.
+  const std::size_t hash = LanguageTable::hashOf(key);
   const Language* answer = answering(language);
   if (answer == nullptr) return std::nullopt;
-  return answer->second.find(key);
+  return answer->second.find(key, hash);
 }
 
 void Catalogue::clear() noexcept {
   index_.clear();
+  hashed_ = false;
   fallback_ = nullptr;
   languages_.clear();
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,11 +14,12 @@ namespace i18nres {
 
 // The texts of one language. A key occurs once; the first insertion wins.
 //
-// Each entry is one record in a byte arena: its key length and text length (32 bits
-// each), then the key, then the text. An open-addressing hash index holds the record
-// offsets, and beside them one byte of each key's hash, so that a probe rarely reads a
-// record that is not the one it looks for. Nothing outside observes the order
-// of the entries except keys(), which returns them sorted byte-wise.
+// Each entry is one record in a byte arena: its key length and text length (16 bits
+// each; 0xFFFF and two 32-bit lengths for the rare longer ones), then the key, then the
+// text. An open-addressing hash index, at most three quarters full, holds the record
+// offsets in groups of eight, with one byte of each key's hash beside them in the same
+// cache line, so that a probe rarely reads a record that is not the one it looks for.
+// Nothing outside observes the order of the entries except keys(), which sorts them.
 class LanguageTable {
  public:
   // Adds key with text unless key is present; returns whether it was added. Both are kept
@@ -27,46 +30,65 @@ class LanguageTable {
   template <typename MakeText>
   bool addWith(std::string_view key, MakeText&& makeText) {
     const std::size_t hash = hashOf(key);
-    const std::size_t slot = prepare(key, hash);
-    if (slot == kPresent) return false;
-    insert(slot, hash, key, makeText());
+    if (!prepare(key, hash)) return false;
+    insert(hash, key, makeText());
     return true;
   }
 
   // Returns the text stored for key, if any.
   std::optional<std::string_view> find(std::string_view key) const noexcept;
+  // The same, given hashOf(key).
+  std::optional<std::string_view> find(std::string_view key, std::size_t hash) const noexcept;
+
+  // The hash under which find looks key up.
+  static std::size_t hashOf(std::string_view key) noexcept;
 
   std::size_t size() const noexcept { return size_; }
 
   // Returns the keys in byte-wise order.
   std::vector<std::string_view> keys() const;
 
-  // Reserves room for about this many more bytes of keys and texts.
-  void reserveBytes(std::size_t bytes);
+  // Makes room, in one allocation each, for this many more entries and bytes of records,
+  // so that a file read into the table needs no regrowth. A hint: too little is grown.
+  void reserve(std::size_t entries, std::size_t recordBytes);
 
-  // Gives back spare capacity once a file is done.
+  // Gives back the arena's spare room once a file is done, in place where it can.
   void shrink() noexcept;
+
+  // The bytes a record of this key and text takes.
+  static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
 
  private:
   struct Record {
     std::string_view key;
     std::string_view text;
   };
+  struct Group {
+    std::uint8_t tags[8];      // per slot: 0 when empty, else 0x80 | 7 bits of hash
+    std::uint32_t offsets[8];  // per slot: the record's offset in the arena
+  };
+  struct Free {
+    void operator()(char* bytes) const noexcept { std::free(bytes); }
+  };
 
-  static constexpr std::size_t kPresent = ~std::size_t{0};
+  static constexpr std::size_t kAbsent = ~std::size_t{0};
 
-  static std::size_t hashOf(std::string_view key) noexcept;
-  // Returns the free slot for a new key, or kPresent.
-  std::size_t prepare(std::string_view key, std::size_t hash);
-  // Stores a new key in its slot; may rehash, and throws before changing anything.
-  void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
+  // Makes sure there is an index; returns whether key is new.
+  bool prepare(std::string_view key, std::size_t hash);
+  // Stores a new key; may grow, and throws before changing anything.
+  void insert(std::size_t hash, std::string_view key, std::string_view text);
   Record recordAt(std::size_t offset) const noexcept;
+  // The slot that holds key, or kAbsent.
   std::size_t slotFor(std::string_view key, std::size_t hash) const noexcept;
+  static std::size_t freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept;
   void rebuildIndex(std::size_t slotCount);
+  void growArena(std::size_t capacity);
 
-  std::string bytes_;
-  std::vector<std::uint8_t> tags_;      // per slot: 0 when empty, else 0x80 | 7 bits of hash
-  std::vector<std::uint32_t> offsets_;  // per slot: the record's offset in bytes_
+  std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
+  std::vector<Group> groups_;
+  std::size_t groupMask_ = 0;  // groups_.size() - 1
   std::size_t size_ = 0;
 };
 
@@ -92,8 +114,6 @@ class Catalogue {
   // Looks key up in the language that answers for language.
   std::optional<std::string_view> lookup(std::string_view language,
                                          std::string_view key) const noexcept;
-  // The same for NUL-terminated names, as they cross the C boundary.
-  std::optional<std::string_view> lookup(const char* language, const char* key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   void clear() noexcept;
@@ -106,13 +126,13 @@ class Catalogue {
     const Language* language;  // null for an empty slot
   };
 
-  void rebuildIndex(std::size_t slotCount);
-  const Language* find(std::string_view language, std::size_t hash) const noexcept;
-  const Language* answering(std::string_view language, std::size_t hash) const noexcept;
+  void rebuildIndex();
+  const Language* find(std::string_view language) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   Languages languages_;
-  std::vector<Slot> index_;  // open addressing over the names, at most half full
+  std::vector<Slot> index_;  // a list of a few languages, or open addressing over the names
+  bool hashed_ = false;
   const Language* fallback_ = nullptr;
 };
 

@@ -1,6 +1,9 @@
 #include "convert.hpp"
 
 #include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
 
 #include "iconv_call.hpp"
 
@@ -8,17 +11,125 @@ namespace i18nres {
 
 namespace {
 
+// Whether every byte is below 0x80, eight at a time.
 bool isAscii(std::string_view text) noexcept {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; left > 0; ++p, --left) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
   }
   return true;
 }
 
+constexpr std::size_t kCodePoints = 0x10000;
+
+// The UTF-8 form of a code point below 0x10000 (surrogates aside); returns its length.
+std::size_t encodeUtf8(char32_t c, char* out) noexcept {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+// Asks libiconv for the GB2312 form of every code point below 0x10000. An entry holds a
+// two-byte answer, high byte first, or 0 where libiconv refuses the character, answers
+// with anything but two bytes, or converts it irreversibly. Null when libiconv does not
+// keep ASCII as it is (the ASCII shortcut relies on that) or memory is short.
+std::unique_ptr<std::uint16_t[]> buildTable() noexcept {
+  std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[kCodePoints]);
+  if (!table) return nullptr;
+  const iconv_t cd = iconv_open("gb2312", "UTF-8");
+  if (cd == kNoDescriptor) return nullptr;
+  bool sound = true;
+  for (char32_t c = 0; c < kCodePoints; ++c) {
+    table[c] = 0;
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    char utf8[4];
+    char gb[8];
+    const char* in = utf8;
+    std::size_t inLeft = encodeUtf8(c, utf8);
+    char* out = gb;
+    std::size_t outLeft = sizeof gb;
+    resetConversion(cd);
+    const std::size_t result = convertBytes(cd, &in, &inLeft, &out, &outLeft);
+    const std::size_t written = sizeof gb - outLeft;
+    if (c < 0x80) {
+      sound = sound && result == 0 && written == 1 && gb[0] == static_cast<char>(c);
+    } else if (result == 0 && inLeft == 0 && written == 2) {
+      table[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(gb[0]) << 8 |
+                                            static_cast<unsigned char>(gb[1]));
+    }
+  }
+  iconv_close(cd);
+  if (!sound) return nullptr;
+  return table;
+}
+
+// The table, built at the first file load of the process and kept until the library is
+// unloaded; null when it could not be built.
+const std::uint16_t* gb2312Table() noexcept {
+  static const std::unique_ptr<std::uint16_t[]> table = buildTable();
+  return table.get();
+}
+
+// Converts text through the table into out (kBufferSize bytes); returns the length, or
+// nothing when a character is not in it (or is not well-formed UTF-8 below U+10000) or
+// the form would leave no byte of out unwritten.
+std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::string_view text,
+                                               char* out) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  std::size_t length = 0;
+  constexpr std::size_t kRoom = TextConverter::kBufferSize - 1;
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      if (length == kRoom) return std::nullopt;
+      out[length++] = static_cast<char>(lead);
+      ++p;
+      continue;
+    }
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      c = (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+      p += 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+               (p[2] & 0xC0) == 0x80) {
+      c = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+      p += 3;
+    } else {
+      return std::nullopt;
+    }
+    const std::uint16_t code = table[c];
+    if (code == 0 || kRoom - length < 2) return std::nullopt;
+    out[length++] = static_cast<char>(code >> 8);
+    out[length++] = static_cast<char>(code & 0xFF);
+  }
+  return length;
+}
+
 }  // namespace
 
-TextConverter::TextConverter()
-    : buffer_(new char[kBufferSize]), descriptor_(iconv_open("gb2312", "UTF-8")) {}
+TextConverter::TextConverter(Route route)
+    : buffer_(new char[kBufferSize]),
+      descriptor_(iconv_open("gb2312", "UTF-8")),
+      table_(route == Route::TableFirst && descriptor_ != kNoDescriptor ? gb2312Table()
+                                                                        : nullptr) {}
 
 TextConverter::~TextConverter() {
   if (descriptor_ != kNoDescriptor) iconv_close(static_cast<iconv_t>(descriptor_));
@@ -31,6 +142,15 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
     return {text, Conversion::TooLong, kBufferSize - 1};
   }
   if (descriptor_ == kNoDescriptor) return {text, Conversion::NoConverter};
+  if (table_ != nullptr) {
+    if (const auto length = convertThroughTable(table_, text, buffer_.get())) {
+      return {std::string_view(buffer_.get(), *length), Conversion::Converted};
+    }
+  }
+  return convertWithLibiconv(text);
+}
+
+ConvertedText TextConverter::convertWithLibiconv(std::string_view text) {
   const auto cd = static_cast<iconv_t>(descriptor_);
   // Insurance for a stateful converter put in libiconv's place: every text starts afresh.
   resetConversion(cd);

@@ -32,12 +32,20 @@ struct ConvertedText {
 
 // Converts the entry texts of one file load. It opens the conversion once and resets
 // it before each text, so each text starts from the initial state.
+//
+// Most texts take a shortcut: a table of libiconv's own GB2312 answer for each character,
+// built once per process. A text whose every character the table holds, and whose form
+// fits, is converted through it; any other text goes to libiconv, which decides as ever.
+// So the bytes stored are libiconv's, whichever libiconv is installed.
 class TextConverter {
  public:
   // The output buffer; a converted text must leave one byte of it unwritten.
   static constexpr std::size_t kBufferSize = 512;
 
-  TextConverter();
+  // Whether texts may take the table, or all go to libiconv (for tests that compare both).
+  enum class Route { TableFirst, LibiconvOnly };
+
+  explicit TextConverter(Route route = Route::TableFirst);
   ~TextConverter();
   TextConverter(const TextConverter&) = delete;
   TextConverter& operator=(const TextConverter&) = delete;
@@ -47,8 +55,11 @@ class TextConverter {
   ConvertedText convertEntryText(std::string_view text);
 
  private:
+  ConvertedText convertWithLibiconv(std::string_view text);
+
   std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
   void* descriptor_;
+  const std::uint16_t* table_;  // null: every text goes to libiconv
 };
 
 }  // namespace i18nres

@@ -28,9 +28,29 @@ LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept {
   return LineKind::Entry;
 }
 
+namespace {
+
+// How many lines start with '#': no more entries than that can come from the bytes.
+std::size_t entryLinesIn(std::string_view bytes) noexcept {
+  std::size_t count = !bytes.empty() && bytes.front() == '#';
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    p = static_cast<const char*>(lf) + 1;
+    if (p == end) break;
+    count += *p == '#';
+  }
+  return count;
+}
+
+}  // namespace
+
 void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver* observer) {
   TextConverter converter;
-  table.reserveBytes(bytes.size());
+  // Room for every entry the bytes can hold, at once: a record is at most its line with
+  // its '#' and '=' given up for a short header, and a long header needs a 64 KiB line.
+  const std::size_t entries = entryLinesIn(bytes);
+  table.reserve(entries, bytes.size() + 2 * entries + 12 * (bytes.size() / 0xFFFF + 1));
   std::size_t lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;

@@ -80,3 +80,58 @@ TEST(ConvertEntryText, EachTextStandsAlone) {
 
 }  // namespace
 }  // namespace i18nres
+
+namespace i18nres {
+namespace {
+
+// The table must give exactly libiconv's bytes, or leave the text to libiconv.
+void expectSameAsLibiconv(TextConverter& table, TextConverter& libiconv, const std::string& text,
+                          const std::string& what) {
+  const ConvertedText a = table.convertEntryText(text);
+  const std::string aText(a.text);
+  const ConvertedText b = libiconv.convertEntryText(text);
+  EXPECT_EQ(aText, std::string(b.text)) << what;
+  EXPECT_EQ(a.conversion, b.conversion) << what;
+  EXPECT_EQ(a.stopOffset, b.stopOffset) << what;
+}
+
+TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
+  TextConverter table;
+  TextConverter libiconv(TextConverter::Route::LibiconvOnly);
+  for (char32_t c = 0x80; c < 0x110000; c += c < 0x10000 ? 1 : 0x1001) {
+    std::string utf8;
+    if (c < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    // Alone, between ASCII, and as a text that only just fits or does not.
+    expectSameAsLibiconv(table, libiconv, utf8, "U+" + std::to_string(c));
+    expectSameAsLibiconv(table, libiconv, "a" + utf8 + "\r", "U+" + std::to_string(c) + " in ASCII");
+    if (c % 97 == 0) {
+      expectSameAsLibiconv(table, libiconv, std::string(509, 'a') + utf8,
+                           "U+" + std::to_string(c) + " at the limit");
+    }
+  }
+}
+
+TEST(ConvertEntryText, TheTableLeavesMalformedTextsAndTheLimitToLibiconv) {
+  TextConverter table;
+  TextConverter libiconv(TextConverter::Route::LibiconvOnly);
+  const char* cases[] = {"C0 80",    "E0 80 80", "ED A0 80", "F4 90 80 80", "E4 B8",
+                         "E4 B8 41", "80",       "FE",       "EF BB BF",    "E4 B8 AD FF"};
+  for (const char* bytes : cases) expectSameAsLibiconv(table, libiconv, hex(bytes), bytes);
+  std::string text;
+  for (int i = 0; i < 260; ++i) {
+    text += kZhong;
+    expectSameAsLibiconv(table, libiconv, text, std::to_string(i + 1) + " characters");
+    expectSameAsLibiconv(table, libiconv, text + "a", std::to_string(i + 1) + " characters, a");
+  }
+}
+
+}  // namespace
+}  // namespace i18nres

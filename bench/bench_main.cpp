@@ -5,6 +5,10 @@
 //
 // Run: build/native/i18nres_bench --benchmark_repetitions=5
 // (prints the figures, then a table of each size beside dgettext, with the ratios)
+//
+// Each size runs in a process of its own (this program, started again with
+// I18NRES_BENCH_SIZE set), so that neither library carries caches from one size into the
+// next: glibc keeps every translation it converted for dgettext.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <libintl.h>
@@ -271,34 +275,47 @@ int peakRssChild(int argc, char** argv) {
   return 0;
 }
 
-// Runs this program again as a peak-RSS child and returns what it printed, in bytes.
-double peakRss(const std::vector<std::string>& arguments) {
-  std::vector<std::string> all = {"/proc/self/exe", "--peak-rss"};
+// Runs this program again with these arguments (and, if given, one more environment
+// variable), and returns what it wrote on its standard output.
+std::string runAgain(const std::vector<std::string>& arguments, const std::string& variable = "") {
+  std::vector<std::string> all = {"/proc/self/exe"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
+  if (!variable.empty()) variables.push_back(variable);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   int pipe_[2];
-  if (pipe(pipe_) != 0) return 0;
+  if (pipe(pipe_) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipe_[0]);
   pid_t child;
-  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_[1]);
-  char output[64] = {};
-  std::size_t got = 0;
-  for (ssize_t n; (n = read(pipe_[0], output + got, sizeof output - 1 - got)) > 0;) got += n;
+  std::string output;
+  char chunk[4096];
+  for (ssize_t n; (n = read(pipe_[0], chunk, sizeof chunk)) > 0;) output.append(chunk, n);
   close(pipe_[0]);
   if (spawned != 0) {
-    std::fprintf(stderr, "cannot start the peak-RSS child: %s\n", std::strerror(spawned));
-    return 0;
+    std::fprintf(stderr, "cannot start this program again: %s\n", std::strerror(spawned));
+    return {};
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return std::atof(output);
+  return output;
+}
+
+double peakRss(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"--peak-rss"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return std::atof(runAgain(all).c_str());
 }
 
 // Keeps each benchmark's time per iteration (the median, when the run is repeated), to
@@ -328,62 +345,105 @@ double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / pe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::setlocale(LC_ALL, "C.UTF-8");
-  setenv("LANGUAGE", "xx_XX", 1);
+// One size's figures, as a size process reports them to the first process.
+struct Row {
+  double hit = 0, gHit = 0, miss = 0, gMiss = 0, loadPerEntry = 0, rss = 0, gRss = 0;
+  double stream = 0, load = 0;
+};
+
+// In a size process: runs that size's benchmarks and prints its row last.
+int runOneSize(int index, int argc, char** argv) {
+  const std::string filter = "--benchmark_filter=(BM_[A-Za-z]+/" + std::to_string(index) + "$" +
+                             (index == kReference ? "|BM_IconvStream" : "") + ")";
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments.push_back(const_cast<char*>(filter.c_str()));
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  Fixture& f = fixture(index);
+  Row row;
+  row.hit = reporter.time("BM_Hit", index);
+  row.gHit = reporter.time("BM_GettextHit", index);
+  row.miss = reporter.time("BM_Miss", index);
+  row.gMiss = reporter.time("BM_GettextMiss", index);
+  row.load = reporter.time("BM_Load", index);
+  row.loadPerEntry = row.load / static_cast<double>(f.entries);
+  row.rss = peakRss({"i18nres", f.directory});
+  row.gRss = peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)});
+  row.stream = reporter.time("BM_IconvStream", -1);
+  std::fflush(stdout);
+  std::printf("ROW %g %g %g %g %g %g %g %g %g %zu\n", row.hit, row.gHit, row.miss, row.gMiss,
+              row.loadPerEntry, row.rss, row.gRss, row.stream, row.load, f.fileBytes);
+  std::error_code ignored;
+  fs::remove_all(benchRoot(), ignored);
+  benchmark::Shutdown();
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
+  std::setlocale(LC_ALL, "C.UTF-8");
+  setenv("LANGUAGE", "xx_XX", 1);
+  if (const char* one = std::getenv("I18NRES_BENCH_SIZE")) {
+    return runOneSize(std::atoi(one), argc, argv);
+  }
+  // Sizes to run: all, or those that I18NRES_BENCH_SIZES lists (such as "0,4").
+  std::vector<int> chosen;
+  if (const char* list = std::getenv("I18NRES_BENCH_SIZES")) {
+    for (const char* p = list; *p != '\0'; ++p) {
+      if (*p >= '0' && *p <= '9') chosen.push_back(*p - '0');
+    }
+  } else {
+    for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) chosen.push_back(i);
+  }
+  Row rows[std::size(kSizes)];
+  std::size_t fileBytes[std::size(kSizes)] = {};
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const int i : chosen) {
+    const std::string output = runAgain(arguments, "I18NRES_BENCH_SIZE=" + std::to_string(i));
+    const std::size_t at = output.rfind("ROW ");
+    std::fwrite(output.data(), 1, at == std::string::npos ? output.size() : at, stdout);
+    if (at == std::string::npos) continue;
+    Row& r = rows[i];
+    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit,
+                &r.gHit, &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
+                &fileBytes[i]);
+  }
 
   std::printf(
       "\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
       "ratio", "miss ns", "dgettext", "ratio", "load ns/e", "peak RSS", "/ files", "dgettext RSS");
-  double loadPerEntry[std::size(kSizes)] = {};
-  double rssRatio[std::size(kSizes)] = {};
-  double hitRatio[std::size(kSizes)] = {};
-  double missRatio[std::size(kSizes)] = {};
-  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
-    if (reporter.time("BM_Hit", i) == 0 && reporter.time("BM_Load", i) == 0) continue;
-    Fixture& f = fixture(i);
-    const double hit = reporter.time("BM_Hit", i), gHit = reporter.time("BM_GettextHit", i);
-    const double miss = reporter.time("BM_Miss", i), gMiss = reporter.time("BM_GettextMiss", i);
-    loadPerEntry[i] = reporter.time("BM_Load", i) / static_cast<double>(f.entries);
-    const double rss = peakRss({"i18nres", f.directory});
-    const double gRss = peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)});
-    hitRatio[i] = ratio(hit, gHit);
-    missRatio[i] = ratio(miss, gMiss);
-    rssRatio[i] = ratio(rss, static_cast<double>(f.fileBytes));
+  std::string targets;
+  char line[160];
+  for (const int i : chosen) {
+    const Row& r = rows[i];
+    if (r.hit == 0 && r.load == 0) continue;
+    const double rssRatio = ratio(r.rss, static_cast<double>(fileBytes[i]));
     std::printf("%-11s %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %10.1f %9.1fMB %9.3f %9.1fMB\n",
-                f.size.name().c_str(), hit * 1e9, gHit * 1e9, hitRatio[i], miss * 1e9, gMiss * 1e9,
-                missRatio[i], loadPerEntry[i] * 1e9, rss / 1e6, rssRatio[i], gRss / 1e6);
-  }
-  std::printf("\nTargets:\n");
-  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
-    if (hitRatio[i] > 0) {
-      std::printf("  hit / dgettext, %-10s %6.3f  (<= 0.25)\n", kSizes[i].name().c_str(),
-                  hitRatio[i]);
+                kSizes[i].name().c_str(), r.hit * 1e9, r.gHit * 1e9, ratio(r.hit, r.gHit),
+                r.miss * 1e9, r.gMiss * 1e9, ratio(r.miss, r.gMiss), r.loadPerEntry * 1e9,
+                r.rss / 1e6, rssRatio, r.gRss / 1e6);
+    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.25)\n",
+                  ("hit / dgettext, " + kSizes[i].name()).c_str(), ratio(r.hit, r.gHit));
+    targets += line;
+    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.07)\n",
+                  ("miss / dgettext, " + kSizes[i].name()).c_str(), ratio(r.miss, r.gMiss));
+    targets += line;
+    if (i == kReference) {
+      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.50)\n",
+                    "load 20x10000 / one iconv stream", ratio(r.load, r.stream));
+      targets += line;
+      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.3)\n",
+                    "peak RSS growth 20x10000 / file bytes", rssRatio);
+      targets += line;
     }
-    if (missRatio[i] > 0) {
-      std::printf("  miss / dgettext, %-9s %6.3f  (<= 0.07)\n", kSizes[i].name().c_str(),
-                  missRatio[i]);
-    }
   }
-  const double stream = reporter.time("BM_IconvStream", -1);
-  if (stream > 0 && reporter.time("BM_Load", kReference) > 0) {
-    std::printf("  load 20x10000 / one iconv stream %6.3f  (<= 0.50)\n",
-                reporter.time("BM_Load", kReference) / stream);
+  if (rows[1].loadPerEntry > 0 && rows[3].loadPerEntry > 0) {
+    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.2)\n",
+                  "load per entry, 2x1000000 / 2x10000", rows[3].loadPerEntry / rows[1].loadPerEntry);
+    targets += line;
   }
-  if (loadPerEntry[1] > 0 && loadPerEntry[3] > 0) {
-    std::printf("  load per entry, 2x1000000 / 2x10000 %6.3f  (<= 1.2)\n",
-                loadPerEntry[3] / loadPerEntry[1]);
-  }
-  if (rssRatio[kReference] > 0) {
-    std::printf("  peak RSS growth 20x10000 / file bytes %6.3f  (<= 1.3)\n", rssRatio[kReference]);
-  }
-  std::error_code ignored;
-  fs::remove_all(benchRoot(), ignored);
-  benchmark::Shutdown();
+  std::printf("\nTargets:\n%s", targets.c_str());
   return 0;
 }

@@ -147,8 +147,9 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   return word;
 }
 
-// Returns the slot that holds key, or kAbsent.
-std::size_t LanguageTable::slotFor(std::string_view key, std::size_t hash) const noexcept {
+// Returns the record of key, or nothing.
+std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view key,
+                                                            std::size_t hash) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -156,9 +157,10 @@ std::size_t LanguageTable::slotFor(std::string_view key, std::size_t hash) const
     const std::uint64_t tags = tagWord(group.tags);
     for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
       const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
-      if (sameBytes(recordAt(group.offsets[i]).key, key)) return g * 8 + i;
+      const Record record = recordAt(group.offsets[i]);
+      if (sameBytes(record.key, key)) return record;
     }
-    if (zeroBytes(tags) != 0) return kAbsent;
+    if (zeroBytes(tags) != 0) return std::nullopt;
   }
 }
 
@@ -200,7 +202,7 @@ std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKe
 
 bool LanguageTable::prepare(std::string_view key, std::size_t hash) {
   if (groups_.empty()) rebuildIndex(kMinimumSlots);
-  return slotFor(key, hash) == kAbsent;
+  return !recordOf(key, hash);
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
@@ -246,9 +248,9 @@ std::optional<std::string_view> LanguageTable::find(std::string_view key) const 
 std::optional<std::string_view> LanguageTable::find(std::string_view key,
                                                     std::size_t hash) const noexcept {
   if (groups_.empty()) return std::nullopt;
-  const std::size_t slot = slotFor(key, hash);
-  if (slot == kAbsent) return std::nullopt;
-  return recordAt(groups_[slot >> 3].offsets[slot & 7]).text;
+  const std::optional<Record> record = recordOf(key, hash);
+  if (!record) return std::nullopt;
+  return record->text;
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
@@ -348,7 +350,7 @@ const Catalogue::Language* Catalogue::answering(std::string_view language) const
 std::optional<std::string_view> Catalogue::lookup(std::string_view language,
                                                   std::string_view key) const noexcept {
   // The key's hash first: it does not wait for the language, so the two overlap.
-  const std::size_t hash = LanguageTable::hashOf(key);
+  const std::size_t hash = hashKey(key);
   const Language* answer = answering(language);
   if (answer == nullptr) return std::nullopt;
   return answer->second.find(key, hash);
@@ -362,10 +364,21 @@ void Catalogue::clear() noexcept {
 }
 
 char* copyText(std::string_view text) noexcept {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  const std::size_t n = text.size();
+  auto* copy = static_cast<char*>(std::malloc(n + 1));
   if (copy == nullptr) return nullptr;
-  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
+  const char* from = text.data();
+  // Most texts are short: two overlapping word moves beat a call.
+  if (n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(copy, &head, 8);
+    std::memcpy(copy + n - 8, &tail, 8);
+  } else if (n != 0) {
+    std::memcpy(copy, from, n);
+  }
+  copy[n] = '\0';
   return copy;
 }
 

@@ -71,15 +71,13 @@ class LanguageTable {
     void operator()(char* bytes) const noexcept { std::free(bytes); }
   };
 
-  static constexpr std::size_t kAbsent = ~std::size_t{0};
-
   // Makes sure there is an index; returns whether key is new.
   bool prepare(std::string_view key, std::size_t hash);
   // Stores a new key; may grow, and throws before changing anything.
   void insert(std::size_t hash, std::string_view key, std::string_view text);
   Record recordAt(std::size_t offset) const noexcept;
-  // The slot that holds key, or kAbsent.
-  std::size_t slotFor(std::string_view key, std::size_t hash) const noexcept;
+  // The record of key, if the table holds it.
+  std::optional<Record> recordOf(std::string_view key, std::size_t hash) const noexcept;
   static std::size_t freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept;
   void rebuildIndex(std::size_t slotCount);
   void growArena(std::size_t capacity);

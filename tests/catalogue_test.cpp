@@ -85,6 +85,26 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowth) {
   EXPECT_FALSE(table.find("key."));
 }
 
+TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
+  LanguageTable table;
+  table.reserve(2, 10);  // a hint far too small: the table grows past it
+  const std::size_t lengths[] = {0, 1, 0xFFFE, 0xFFFF, 0x10000};
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const std::size_t keyLength : lengths) {
+    for (const std::size_t textLength : lengths) {
+      std::string key(keyLength, 'k');
+      if (!key.empty()) key.back() = static_cast<char>('a' + entries.size());
+      const std::string text(textLength, static_cast<char>('A' + entries.size()));
+      if (table.add(key, text)) entries.emplace_back(key, text);
+    }
+  }
+  table.shrink();
+  ASSERT_EQ(table.size(), entries.size());
+  for (const auto& [key, text] : entries) {
+    ASSERT_EQ(table.find(key), text) << key.size() << "/" << text.size();
+  }
+}
+
 TEST(LanguageTable, KeysAreOrderedByUnsignedBytes) {
   LanguageTable table;
   for (const char* key : {"b", "\xff", "a", "ab", ""}) table.add(key, "x");

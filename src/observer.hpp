@@ -23,6 +23,9 @@ class LoadObserver {
   // A file whose name gives a language; path is the path that is opened.
   virtual void onFile(const std::string& /*path*/, std::string_view /*language*/,
                       FileOutcome /*outcome*/) {}
+  // The bytes of a file about to be read; every view given after it, until the next
+  // file, lies within them.
+  virtual void onFileBytes(std::string_view /*bytes*/) {}
   // A line that is not an entry.
   virtual void onSkippedLine(std::size_t /*line*/, std::string_view /*bytes*/, LineKind /*kind*/) {}
   // An entry whose key is new: its text as read, and what is stored for it.

@@ -46,6 +46,7 @@ std::size_t entryLinesIn(std::string_view bytes) noexcept {
 }  // namespace
 
 void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver* observer) {
+  if (observer != nullptr) observer->onFileBytes(bytes);
   TextConverter converter;
   // Room for every entry the bytes can hold, at once: a record is at most its line with
   // its '#' and '=' given up for a short header, and a long header needs a 64 KiB line.

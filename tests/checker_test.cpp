@@ -172,3 +172,26 @@ TEST(Gb2312, MeasuresTheWholeFormAndShowsItInUtf8) {
 
 }  // namespace
 }  // namespace i18nres::checker
+
+namespace i18nres::checker {
+namespace {
+
+TEST(Gb2312, LookalikesComeFromTheConverter) {
+  // The two marks that Chinese input methods type and code page 936 maps into GB2312.
+  const auto dash = gb2312Lookalike(0x2014);
+  ASSERT_TRUE(dash);
+  EXPECT_EQ(dash->codePoint, 0x2015u);
+  EXPECT_EQ(dash->code, 0xA1AA);
+  const auto dot = gb2312Lookalike(0x00B7);
+  ASSERT_TRUE(dot);
+  EXPECT_EQ(dot->codePoint, 0x30FBu);
+  EXPECT_EQ(dot->code, 0xA1A4);
+  // Characters GB2312 has, or that code page 936 puts outside its range, have none.
+  for (const char32_t c : {char32_t{0x4E2D}, char32_t{0x2015}, char32_t{0x20AC},
+                           char32_t{0x1F600}, char32_t{'a'}}) {
+    EXPECT_FALSE(gb2312Lookalike(c)) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+}  // namespace
+}  // namespace i18nres::checker

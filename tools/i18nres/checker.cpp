@@ -153,12 +153,25 @@ class Collector : public LoadObserver {
         if (const auto decoded = decodeUtf8(text, offset)) {
           const std::size_t column =
               characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
-          finding = &add(line, Severity::Error, "no-gb2312-form",
-                         prefix + hexCodePoint(decoded->first) + " '" +
-                             std::string(text.substr(offset, decoded->second)) + "' at column " +
-                             std::to_string(column) + " has no GB2312 form");
+          const std::string shown(text.substr(offset, decoded->second));
+          std::string message = prefix + hexCodePoint(decoded->first) + " '" + shown +
+                                "' at column " + std::to_string(column) + " has no GB2312 form";
+          const std::optional<Lookalike> lookalike = gb2312Lookalike(decoded->first);
+          if (lookalike) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike->code));
+            const auto replaced = replaceLookalikes(text);
+            const bool fixable = replaced && convertsToGb2312(replaced->text);
+            message += "; GB2312 has " + hexCodePoint(lookalike->codePoint) + " '" +
+                       utf8Of(lookalike->codePoint) + "' (" + code + "), which Windows shows as '" +
+                       shown + "'; " +
+                       (fixable ? "i18nres fix writes it"
+                                : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+          }
+          finding = &add(line, Severity::Error, "no-gb2312-form", message);
           finding->facts["codePoint"] = decoded->first;
           finding->facts["column"] = static_cast<std::int64_t>(column);
+          if (lookalike) finding->facts["suggestedCodePoint"] = lookalike->codePoint;
         } else {
           finding = &add(
               line, Severity::Error, "malformed-utf8",

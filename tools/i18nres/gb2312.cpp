@@ -1,8 +1,11 @@
 #include "gb2312.hpp"
 
 #include <cerrno>
+#include <map>
 #include <memory>
 
+#include "checker.hpp"
+#include "convert.hpp"
 #include "iconv_call.hpp"
 
 namespace i18nres::checker {
@@ -53,6 +56,95 @@ std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
   }
   utf8.resize(utf8.size() - outLeft);
   return utf8;
+}
+
+std::string utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+namespace {
+
+// Converts all of in between two encodings, or nothing.
+std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
+  const Descriptor cd = open(to, from);
+  if (!cd) return std::nullopt;
+  std::string out(in.size() * 4 + 8, '\0');
+  const char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = &out[0];
+  std::size_t outLeft = out.size();
+  const std::size_t result =
+      convertBytes(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+  if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+bool inGb2312Range(unsigned char byte) noexcept { return byte >= 0xA1 && byte <= 0xFE; }
+
+}  // namespace
+
+std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
+  static std::map<char32_t, std::optional<Lookalike>> known;
+  if (const auto found = known.find(codePoint); found != known.end()) return found->second;
+  std::optional<Lookalike> answer;
+  const std::string utf8 = utf8Of(codePoint);
+  if (!convertAll("gb2312", "UTF-8", utf8)) {
+    const std::optional<std::string> cp936 = convertAll("CP936", "UTF-8", utf8);
+    if (cp936 && cp936->size() == 2 && inGb2312Range(static_cast<unsigned char>((*cp936)[0])) &&
+        inGb2312Range(static_cast<unsigned char>((*cp936)[1]))) {
+      if (const std::optional<std::string> back = convertAll("UTF-8", "gb2312", *cp936)) {
+        const auto decoded = decodeUtf8(*back, 0);
+        if (decoded && decoded->second == back->size() && decoded->first != codePoint) {
+          answer = Lookalike{decoded->first,
+                             static_cast<std::uint16_t>(static_cast<unsigned char>((*cp936)[0]) << 8 |
+                                                        static_cast<unsigned char>((*cp936)[1]))};
+        }
+      }
+    }
+  }
+  known.emplace(codePoint, answer);
+  return answer;
+}
+
+std::optional<Replaced> replaceLookalikes(std::string_view text) {
+  Replaced result{std::string(), 0, {}};
+  for (std::size_t i = 0; i < text.size();) {
+    const auto decoded = decodeUtf8(text, i);
+    const std::size_t length = decoded ? decoded->second : 1;
+    const auto lookalike = decoded ? gb2312Lookalike(decoded->first) : std::nullopt;
+    if (lookalike) {
+      result.text += utf8Of(lookalike->codePoint);
+      ++result.count;
+      ++result.replacedCounts[decoded->first];
+    } else {
+      result.text.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  if (result.count == 0) return std::nullopt;
+  return result;
+}
+
+bool convertsToGb2312(std::string_view text) {
+  TextConverter converter;
+  return handsOutGb2312(converter.convertEntryText(text).conversion);
 }
 
 }  // namespace i18nres::checker

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,5 +16,32 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8);
 
 // A GB2312 text in UTF-8, for a terminal; nothing when it is not GB2312.
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312);
+
+// What GB2312 holds in place of a character it lacks, as Windows sees it.
+struct Lookalike {
+  char32_t codePoint;  // the character GB2312 has at that code
+  std::uint16_t code;  // its GB2312 code, high byte first
+};
+
+// For a character that has no GB2312 form: the GB2312 character at the code that code page
+// 936 gives it, when that code lies in GB2312's range and GB2312 maps it to another
+// character. Windows shows that code as the character asked about, so that character is
+// what the translator meant. Both answers come from the converter, not from a table here.
+std::optional<Lookalike> gb2312Lookalike(char32_t codePoint);
+
+// A UTF-8 text with each character that has a lookalike replaced by it, and how many
+// were; nothing when none was. Bytes that are not UTF-8 stay as they are.
+struct Replaced {
+  std::string text;
+  std::size_t count;
+  std::map<char32_t, std::size_t> replacedCounts;  // by the character replaced
+};
+std::optional<Replaced> replaceLookalikes(std::string_view text);
+
+// Whether the library stores this text (as read from a file) in GB2312.
+bool convertsToGb2312(std::string_view text);
+
+// The UTF-8 form of a code point.
+std::string utf8Of(char32_t codePoint);
 
 }  // namespace i18nres::checker

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "checker.hpp"
+#include "fix.hpp"
 #include "gb2312.hpp"
+#include "gettext.hpp"
+#include "replace_file.hpp"
 #include "report.hpp"
 
 #ifdef _WIN32
@@ -86,6 +89,27 @@ int list(const std::string& directory, const std::optional<std::string>& languag
   return kClean;
 }
 
+int fix(const std::string& directory, bool dryRun) {
+  const std::vector<checker::FileFix> fixes =
+      checker::planFixes(checker::placeDirectory(directory));
+  int status = kClean;
+  for (const checker::FileFix& fix : fixes) {
+    if (!dryRun) {
+      if (const std::string problem = checker::replaceFile(fix.path, fix.original, fix.fixed);
+          !problem.empty()) {
+        std::cerr << "i18nres: " << fix.path << ": not fixed: " << problem << '\n';
+        status = kCannotRun;
+        continue;
+      }
+    }
+    for (const auto& [line, what] : fix.changes) {
+      std::cout << fix.path << ':' << line << ": fixed: " << what << '\n';
+    }
+    if (dryRun) status = kFound;
+  }
+  return status;
+}
+
 }  // namespace
 
 // Parses the command line and runs one command.
@@ -126,6 +150,35 @@ static int run(int argc, char** argv) {
   listCommand->add_option("DIR", directory, "resource directory")->required();
   listCommand->add_option("LANG", listLanguage, "language whose keys to list");
 
+  bool dryRun = false;
+  CLI::App* fixCommand = app.add_subcommand(
+      "fix",
+      "Rewrite the language files to remove the mistakes that have one right answer: a "
+      "byte-order mark that hides the first entry, the CR at the end of a text, and "
+      "characters that GB2312 has a lookalike for. Exit status: 0 done (with --dry-run: "
+      "nothing to fix), 1 with --dry-run: something to fix, 2 cannot run or write.");
+  fixCommand->add_option("DIR", directory, "resource directory")->required();
+  fixCommand->add_flag("--dry-run", dryRun, "print what would be fixed, change nothing");
+
+  std::string outDirectory;
+  std::optional<std::string> sourceLanguage;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export",
+      "Write each language as OUTDIR/lang_<language>.po, and OUTDIR/template.pot, for "
+      "gettext's tools: msgctxt is the key, msgid the source language's text.");
+  exportCommand->add_option("DIR", directory, "resource directory")->required();
+  exportCommand->add_option("OUTDIR", outDirectory, "where the PO files go")->required();
+  exportCommand->add_option("--source", sourceLanguage,
+                            "the language whose texts are the msgids (default: the fallback)");
+
+  std::vector<std::string> poFiles;
+  CLI::App* importCommand = app.add_subcommand(
+      "import",
+      "Take the translations of PO files back into the language files; the language comes "
+      "from each PO file's name (lang_zh_CN.po is zh_CN).");
+  importCommand->add_option("DIR", directory, "resource directory")->required();
+  importCommand->add_option("PO", poFiles, "PO files")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -141,6 +194,13 @@ static int run(int argc, char** argv) {
   try {
     if (app.got_subcommand(checkCommand)) return check(directory, format == "json", werror);
     if (app.got_subcommand(getCommand)) return get(directory, language, key, utf8);
+    if (app.got_subcommand(fixCommand)) return fix(directory, dryRun);
+    if (app.got_subcommand(exportCommand)) {
+      return checker::exportPo(directory, outDirectory, sourceLanguage, std::cout, std::cerr);
+    }
+    if (app.got_subcommand(importCommand)) {
+      return checker::importPo(directory, poFiles, std::cout, std::cerr);
+    }
     return list(directory, listLanguage);
   } catch (const std::exception& error) {
     std::cerr << "i18nres: " << error.what() << '\n';

@@ -1,0 +1,79 @@
+#include "fix.hpp"
+
+#include <cstdio>
+
+#include "gb2312.hpp"
+#include "reader.hpp"
+
+namespace i18nres::checker {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string codePointName(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return std::string(name) + " '" + utf8Of(c) + "'";
+}
+
+// Removes a byte-order mark that hides an entry; says so in changes.
+std::string withoutHidingMark(std::string bytes, FileFix& fix) {
+  if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) != 0) return bytes;
+  std::string_view first = std::string_view(bytes).substr(kByteOrderMark.size());
+  first = first.substr(0, first.find('\n'));
+  EntryLine entry;
+  if (splitEntryLine(first, entry) != LineKind::Entry) return bytes;
+  fix.changes.emplace_back(1, "removed the UTF-8 byte-order mark, which hid the entry '" +
+                                  std::string(entry.key) + "'");
+  return bytes.substr(kByteOrderMark.size());
+}
+
+}  // namespace
+
+std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
+  std::vector<FileFix> fixes;
+  for (const PlacedFile& file : directory.files) {
+    FileFix fix{file.path, file.bytes, {}, {}};
+    std::string bytes = withoutHidingMark(file.bytes, fix);
+    // Read again what the mark hid: its entry may now be the one a host gets.
+    const std::vector<PlacedEntry> entries = placeEntries(bytes);
+    std::string fixed;
+    std::size_t copied = 0;
+    for (const PlacedEntry& entry : entries) {
+      const std::string_view text =
+          std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
+      std::string replacement(text);
+      if (!entry.cutAtNul() && !replacement.empty() && replacement.back() == '\r') {
+        replacement.pop_back();
+        fix.changes.emplace_back(entry.line,
+                                 "removed the CR at the end of the text of '" + entry.key + "'");
+      }
+      if (!handsOutGb2312(entry.conversion)) {
+        const std::optional<Replaced> replaced = replaceLookalikes(replacement);
+        if (replaced && convertsToGb2312(replaced->text)) {
+          std::string what = "in the text of '" + entry.key + "'";
+          for (const auto& [from, count] : replaced->replacedCounts) {
+            const auto lookalike = gb2312Lookalike(from);
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike->code));
+            what += ", " + codePointName(from) + " became " + codePointName(lookalike->codePoint) +
+                    " (" + code + ")" + (count > 1 ? " " + std::to_string(count) + " times" : "");
+          }
+          fix.changes.emplace_back(entry.line, what + "; it now converts to GB2312");
+          replacement = replaced->text;
+        }
+      }
+      if (replacement == text) continue;
+      fixed.append(bytes, copied, entry.textBegin - copied).append(replacement);
+      copied = entry.textEnd;
+    }
+    fixed.append(bytes, copied, std::string::npos);
+    if (fix.changes.empty()) continue;
+    fix.fixed = std::move(fixed);
+    fixes.push_back(std::move(fix));
+  }
+  return fixes;
+}
+
+}  // namespace i18nres::checker

@@ -1,0 +1,41 @@
+// The PO files of gettext: what export writes and import reads.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace i18nres::checker {
+
+// One message of a PO file.
+struct PoMessage {
+  std::size_t line = 0;  // where it starts
+  bool hasContext = false;
+  std::string context;  // msgctxt: the i18nres key
+  std::string id;       // msgid
+  std::string text;     // msgstr (msgstr[0] of a plural message)
+  bool fuzzy = false;
+  bool obsolete = false;  // a "#~" message
+  bool plural = false;
+};
+
+struct PoFile {
+  std::vector<PoMessage> messages;  // the header (msgid "" without msgctxt) included
+  // The charset its header names, or empty.
+  std::string charset() const;
+};
+
+struct PoError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the messages of a PO file; throws PoError ("LINE: what") on what is not PO.
+PoFile readPo(std::string_view bytes);
+
+// A string as PO writes it, quotes included: backslash, quote and control characters
+// escaped, everything else as it is.
+std::string poString(std::string_view bytes);
+
+}  // namespace i18nres::checker

@@ -1,0 +1,17 @@
+// Rewriting a language file so that a failure at any point leaves the original as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace i18nres::checker {
+
+// Replaces the file at path, whose bytes were read as original, with replacement: writes
+// a temporary file in the same directory, flushes it to the disk, gives it the original's
+// permissions, and renames it over the original, but only if the original still holds
+// exactly original. A path that does not exist yet, with an empty original, is created.
+// Returns why it could not, or an empty string once it is done.
+std::string replaceFile(const std::string& path, std::string_view original,
+                        std::string_view replacement);
+
+}  // namespace i18nres::checker

@@ -1,0 +1,83 @@
+#include "resources.hpp"
+
+#include <cstring>
+
+#include "catalogue.hpp"
+#include "loader.hpp"
+#include "observer.hpp"
+#include "reader.hpp"
+
+namespace i18nres::checker {
+
+namespace {
+
+// Turns what the reader reports into places in a copy of the file's bytes.
+class Placer : public LoadObserver {
+ public:
+  void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
+    if (outcome == FileOutcome::Reading) {
+      directory.files.push_back(PlacedFile{path, std::string(language), {}, {}});
+    } else if (outcome == FileOutcome::CannotOpen) {
+      directory.unreadable.push_back(path);
+    }
+  }
+  void onFileBytes(std::string_view bytes) override {
+    if (directory.files.empty()) directory.files.emplace_back();  // bytes read on their own
+    directory.files.back().bytes.assign(bytes);
+    base_ = bytes.data();
+  }
+  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+               const ConvertedText& converted) override {
+    PlacedFile& file = directory.files.back();
+    PlacedEntry entry;
+    entry.line = line;
+    entry.key.assign(key);
+    entry.textBegin = static_cast<std::size_t>(text.data() - base_);
+    entry.textEnd = entry.textBegin + text.size();
+    const void* lf = std::memchr(file.bytes.data() + entry.textEnd, '\n',
+                                 file.bytes.size() - entry.textEnd);
+    entry.lineEnd = lf == nullptr ? file.bytes.size()
+                                  : static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                                             file.bytes.data());
+    entry.conversion = converted.conversion;
+    file.entries.push_back(std::move(entry));
+  }
+
+  PlacedDirectory directory;
+
+ private:
+  const char* base_ = nullptr;
+};
+
+}  // namespace
+
+const PlacedEntry* PlacedFile::find(std::string_view key) const {
+  for (const PlacedEntry& entry : entries) {
+    if (entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+const PlacedFile* PlacedDirectory::fileOf(std::string_view language) const {
+  for (const PlacedFile& file : files) {
+    if (file.language == language) return &file;
+  }
+  return nullptr;
+}
+
+PlacedDirectory placeDirectory(const std::string& directory) {
+  Catalogue catalogue;
+  Placer placer;
+  loadLanguageDirectory(catalogue, directory, &placer);
+  return std::move(placer.directory);
+}
+
+std::vector<PlacedEntry> placeEntries(std::string_view bytes) {
+  LanguageTable table;
+  Placer placer;
+  readLanguageFile(bytes, table, &placer);
+  if (placer.directory.files.empty()) return {};
+  return std::move(placer.directory.files.back().entries);
+}
+
+}  // namespace i18nres::checker

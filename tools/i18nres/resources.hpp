@@ -1,0 +1,50 @@
+// A resource directory as the library reads it, with the place of every entry in its
+// files, for the commands that rewrite them (fix, export, import).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert.hpp"
+
+namespace i18nres::checker {
+
+// An entry whose key is new in its file: the one a host gets.
+struct PlacedEntry {
+  std::size_t line = 0;
+  std::string key;
+  std::size_t textBegin = 0;  // the text's bytes in the file: [textBegin, textEnd)
+  std::size_t textEnd = 0;
+  std::size_t lineEnd = 0;    // where its LF is, or the end of the file
+  Conversion conversion = Conversion::Unchanged;
+  bool cutAtNul() const { return textEnd != lineEnd; }
+};
+
+// A language file that was read.
+struct PlacedFile {
+  std::string path;
+  std::string language;
+  std::string bytes;
+  std::vector<PlacedEntry> entries;  // in line order
+  std::string_view text(const PlacedEntry& entry) const {
+    return std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
+  }
+  const PlacedEntry* find(std::string_view key) const;
+};
+
+struct PlacedDirectory {
+  std::vector<PlacedFile> files;            // the files read, in load order
+  std::vector<std::string> unreadable;      // files registered but not read
+  const PlacedFile* fileOf(std::string_view language) const;
+};
+
+// Loads directory with the library's loader, recording where every entry lies.
+PlacedDirectory placeDirectory(const std::string& directory);
+
+// Reads the bytes of one file with the library's reader, recording its entries.
+std::vector<PlacedEntry> placeEntries(std::string_view bytes);
+
+}  // namespace i18nres::checker

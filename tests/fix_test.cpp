@@ -69,12 +69,13 @@ TEST(ReplaceFile, KeepsTheOriginalWhenItChangedOnDisk) {
 TEST(ReplaceFile, KeepsPermissionsAndCreatesNewFiles) {
   TempDir dir;
   const std::string path = dir.write("lang_en.properties", "#a=1\r\n");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  // POSIX permissions: on Windows the file's attributes are carried over instead.
+  const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  std::filesystem::permissions(path, ownerOnly);
+  const auto permissions = std::filesystem::status(path).permissions();
   EXPECT_EQ(replaceFile(path, "#a=1\r\n", "#a=1\n"), "");
   EXPECT_EQ(contents(path), "#a=1\n");
-  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), permissions);
   const std::string created = (dir.path() / "lang_fr.properties").string();
   EXPECT_EQ(replaceFile(created, "", "#a=un\n"), "");
   EXPECT_EQ(contents(created), "#a=un\n");

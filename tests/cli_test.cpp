@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "command_support.hpp"
 #include "support.hpp"
 
 namespace {
@@ -13,23 +14,11 @@ namespace {
 using i18nres::test::fixturePath;
 using i18nres::test::hex;
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using i18nres::test::Outcome;
 
 // Runs the command with arguments (quoted by the caller) and takes its standard output.
 Outcome run(const std::string& arguments) {
-  const std::string command = std::string(I18NRES_CLI) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome result{-1, ""};
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    result.out.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return i18nres::test::runCommand(std::string(I18NRES_CLI) + " " + arguments + " 2>/dev/null");
 }
 
 std::string examples(const std::string& name) { return std::string(I18NRES_EXAMPLES) + "/" + name; }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "command_support.hpp"
 #include "po.hpp"
 #include "support.hpp"
 
@@ -21,23 +22,10 @@ namespace {
 using namespace std::string_literals;
 using i18nres::test::TempDir;
 
-struct Outcome {
-  int status;
-  std::string out;  // standard output, then standard error
-};
+using i18nres::test::Outcome;
 
-// Runs a shell command line and takes all it writes.
-Outcome shell(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  Outcome result{-1, ""};
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    result.out.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+// Runs a shell command line and takes all it writes, standard error too.
+Outcome shell(const std::string& command) { return i18nres::test::runCommand(command + " 2>&1"); }
 
 Outcome i18nres(const std::string& arguments) {
   return shell(std::string(I18NRES_CLI) + " " + arguments);

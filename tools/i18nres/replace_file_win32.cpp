@@ -4,11 +4,9 @@
 #include <io.h>
 #include <stdio.h>
 
-#include <string>
+#include "replace_file_platform.hpp"
 
-#include "replace_file.hpp"
-
-namespace i18nres::checker {
+namespace i18nres::checker::files {
 
 namespace {
 
@@ -17,7 +15,12 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-// The whole file at path; false when it exists but cannot be read.
+std::string failure(const char* what) {
+  return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+}  // namespace
+
 bool readNow(const std::string& path, std::string& bytes, bool& exists) {
   bytes.clear();
   exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -31,48 +34,38 @@ bool readNow(const std::string& path, std::string& bytes, bool& exists) {
   return ok;
 }
 
-std::string failure(const char* what) {
-  return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
-}
-
-}  // namespace
-
-std::string replaceFile(const std::string& path, std::string_view original,
-                        std::string_view replacement) {
-  std::string now;
-  bool exists = false;
-  if (!readNow(path, now, exists)) return failure("cannot read it again");
-  if (now != original || (!exists && !original.empty())) {
-    return "it changed on disk since it was read; not overwritten";
-  }
-  char temporary[MAX_PATH + 1];
-  if (GetTempFileNameA(directoryOf(path).c_str(), "i18", 0, temporary) == 0) {
+std::string writeTemporary(const std::string& path, std::string_view bytes,
+                           std::string& temporary) {
+  char name[MAX_PATH + 1];
+  if (GetTempFileNameA(directoryOf(path).c_str(), "i18", 0, name) == 0) {
     return failure("cannot create a temporary file beside it");
   }
+  temporary = name;
   std::string problem;
-  FILE* file = fopen(temporary, "wb");
+  FILE* file = fopen(name, "wb");
   if (file == nullptr) {
     problem = failure("cannot open the temporary file");
   } else {
-    if (fwrite(replacement.data(), 1, replacement.size(), file) != replacement.size() ||
-        fflush(file) != 0 || _commit(_fileno(file)) != 0) {
+    if (fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || fflush(file) != 0 ||
+        _commit(_fileno(file)) != 0) {
       problem = failure("cannot write the temporary file");
     }
     if (fclose(file) != 0 && problem.empty()) problem = failure("cannot close the temporary file");
   }
-  if (problem.empty() && exists) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(temporary, attributes);
-  }
-  if (problem.empty() && (!readNow(path, now, exists) || now != original)) {
-    problem = "it changed on disk since it was read; not overwritten";
-  }
-  if (problem.empty() &&
-      !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    problem = failure("cannot move the temporary file over it");
-  }
-  if (!problem.empty()) DeleteFileA(temporary);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (problem.empty() && attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(name, attributes);
+  if (!problem.empty()) DeleteFileA(name);
   return problem;
 }
 
-}  // namespace i18nres::checker
+std::string moveOver(const std::string& temporary, const std::string& path) {
+  if (!MoveFileExA(temporary.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return failure("cannot move the temporary file over it");
+  }
+  return {};
+}
+
+void removeTemporary(const std::string& temporary) { DeleteFileA(temporary.c_str()); }
+
+}  // namespace i18nres::checker::files

@@ -1,0 +1,35 @@
+#include "replace_file.hpp"
+
+#include "replace_file_platform.hpp"
+
+namespace i18nres::checker {
+
+namespace {
+
+// Why path may not be replaced now, or an empty string: it must still hold original.
+std::string changedSince(const std::string& path, std::string_view original) {
+  std::string now;
+  bool exists = false;
+  if (!files::readNow(path, now, exists)) return "cannot read it again";
+  if (now != original || (!exists && !original.empty())) {
+    return "it changed on disk since it was read; not overwritten";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string replaceFile(const std::string& path, std::string_view original,
+                        std::string_view replacement) {
+  if (std::string problem = changedSince(path, original); !problem.empty()) return problem;
+  std::string temporary;
+  std::string problem = files::writeTemporary(path, replacement, temporary);
+  if (!problem.empty()) return problem;
+  // Once more, as late as can be: someone may have saved the file meanwhile.
+  problem = changedSince(path, original);
+  if (problem.empty()) problem = files::moveOver(temporary, path);
+  if (!problem.empty()) files::removeTemporary(temporary);
+  return problem;
+}
+
+}  // namespace i18nres::checker

@@ -1,0 +1,25 @@
+// What replacing a file needs of the operating system: one implementation per platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace i18nres::checker::files {
+
+// Reads the whole file at path into bytes; a missing file reads as empty with exists
+// false. Returns false when the file exists but cannot be read.
+bool readNow(const std::string& path, std::string& bytes, bool& exists);
+
+// Writes bytes to a new temporary file beside path, flushed to the disk and with path's
+// permissions (or the usual ones for a new file), and names it in temporary. Returns why
+// it could not, or an empty string.
+std::string writeTemporary(const std::string& path, std::string_view bytes,
+                           std::string& temporary);
+
+// Renames temporary over path in one step; returns why it could not, or an empty string.
+std::string moveOver(const std::string& temporary, const std::string& path);
+
+// Removes a temporary file that is not needed after all.
+void removeTemporary(const std::string& temporary);
+
+}  // namespace i18nres::checker::files

@@ -39,6 +39,8 @@ if(NOT tarball)
 endif()
 
 file(SHA512 ${tarball} actual)
+# The source as fetched, which the Windows package ships for the LGPL.
+set(I18NRES_ICONV_SOURCE_TARBALL ${tarball} CACHE INTERNAL "")
 if(NOT actual STREQUAL I18NRES_ICONV_SHA512)
   message(FATAL_ERROR "${tarball} does not match the sha512 integrity of iconv@3.0.1")
 endif()

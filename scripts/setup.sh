@@ -6,7 +6,7 @@ set -euo pipefail
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev)
 if [[ "${1:-native}" == all ]]; then
-  want+=(g++-mingw-w64-i686-posix wine wine32:i386)
+  want+=(g++-mingw-w64-i686-posix wine wine32:i386 clang-tools-14 lld)
 fi
 
 sudo=()

@@ -22,6 +22,8 @@
 #ifndef I18NRES_I18NRES_H
 #define I18NRES_I18NRES_H
 
+#include "i18nres/version.h"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define I18NRES_CALL __stdcall
 #else

@@ -11,3 +11,17 @@ execute_process(COMMAND ${WORK}/build/consumer ${FIXTURES} RESULT_VARIABLE resul
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the consumer failed: ${result}")
 endif()
+
+# The installed checker starts with no environment at all, and the bundled libiconv comes
+# without a development link that could shadow another libiconv.
+if(EXISTS ${BUILD}/libiconv.so.2)
+  execute_process(COMMAND env -i ${WORK}/prefix/bin/i18nres --version
+                  RESULT_VARIABLE result OUTPUT_VARIABLE version)
+  if(NOT result EQUAL 0 OR NOT version MATCHES "^i18nres [0-9]+\\.[0-9]+\\.[0-9]+")
+    message(FATAL_ERROR "the installed checker does not start: ${result} ${version}")
+  endif()
+  file(GLOB_RECURSE links ${WORK}/prefix/*/libiconv.so)
+  if(links)
+    message(FATAL_ERROR "a development link to the bundled libiconv is installed: ${links}")
+  endif()
+endif()

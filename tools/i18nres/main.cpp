@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checker.hpp"
+#include "i18nres/version.h"
 #include "fix.hpp"
 #include "gb2312.hpp"
 #include "gettext.hpp"
@@ -117,7 +118,7 @@ static int run(int argc, char** argv) {
   CLI::App app{
       "i18nres: checks lang_*.properties resource directories exactly as the "
       "i18nres library loads them, and shows what a host would receive."};
-  app.set_version_flag("--version", std::string("i18nres ") + I18NRES_VERSION);
+  app.set_version_flag("--version", std::string("i18nres ") + I18NRES_VERSION_STRING);
   app.require_subcommand(1);
   // A directory such as /srv/res is an argument, not a Windows-style /option.
   app.allow_windows_style_options(false);

@@ -1,0 +1,92 @@
+# What a release ships, and how CPack packs it: a zip for Windows hosts, and on Linux the
+# Debian packages libi18nres1, libi18nres-dev and i18nres.
+include(GNUInstallDirs)
+
+set(I18NRES_MAINTAINER "The i18nres developers <i18nres@example.org>"
+    CACHE STRING "The maintainer named in the Debian packages")
+
+set(licences ${PROJECT_BINARY_DIR}/licences)
+if(WIN32)
+  # Everything under one folder: the DLLs and the checker, headers, import libraries, and
+  # the documents, with GNU libiconv's licence and the very source it was built from.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  if(NOT I18NRES_ICONV STREQUAL "system")
+    # libiconv 1.14 is under the GNU Library General Public License, version 2 or later.
+    find_file(I18NRES_LGPL_TEXT LGPL-2 PATHS /usr/share/common-licenses NO_CMAKE_FIND_ROOT_PATH
+              NO_DEFAULT_PATH)
+    if(NOT I18NRES_LGPL_TEXT)
+      message(FATAL_ERROR "the text of the LGPL version 2 is not in /usr/share/common-licenses")
+    endif()
+    configure_file(${I18NRES_LGPL_TEXT} ${licences}/COPYING.LIB COPYONLY)
+    install(FILES ${licences}/COPYING.LIB ${I18NRES_ICONV_SOURCE_TARBALL}
+            DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+else()
+  # Debian wants a copyright file and a changelog in each package's documents.
+  set(packages runtime libi18nres1 development libi18nres-dev tools i18nres)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
+  string(REGEX REPLACE "\n\n" "\n .\n" mit "${mit}")
+  string(REGEX REPLACE "\n([^ \n])" "\n \\1" mit "${mit}")
+  string(TIMESTAMP year "%Y" UTC)
+  file(WRITE ${licences}/copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: i18nres\n\nFiles: *\nCopyright: 2026 The i18nres developers\n"
+       "License: Expat\n ${mit}\n")
+  file(WRITE ${licences}/changelog
+       "i18nres (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+       "  * Release ${PROJECT_VERSION}.\n\n"
+       " -- ${I18NRES_MAINTAINER}  Tue, 22 Dec 2026 00:00:00 +0000\n")
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -9nf ${licences}/changelog COMMAND_ERROR_IS_FATAL ANY)
+  while(packages)
+    list(POP_FRONT packages component package)
+    install(FILES ${licences}/copyright ${licences}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+    string(TOUPPER ${component} upper)
+    set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
+  endwhile()
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL runtime development tools)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${I18NRES_MAINTAINER})
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libi18nres1 (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+      "localised texts in GB2312 for host programs\n"
+      " i18nres reads the lang_<language>.properties files of a resource directory,\n"
+      " keeps their texts in memory and hands out a fresh copy of any text, converted\n"
+      " from the files' UTF-8 to GB2312, with one fallback language.\n"
+      " .\n"
+      " This package holds the shared library.")
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+      "localised texts in GB2312 for host programs - development files\n"
+      " i18nres reads the lang_<language>.properties files of a resource directory\n"
+      " and hands out their texts in GB2312.\n"
+      " .\n"
+      " This package holds the C and C++ headers, the pkg-config file and the CMake\n"
+      " package for building against the library.")
+  set(CPACK_DEBIAN_TOOLS_DESCRIPTION
+      "checker and fixer for i18nres resource directories\n"
+      " i18nres loads a resource directory exactly as the i18nres library does and\n"
+      " says what the library passes over and how to fix it. It rewrites the\n"
+      " mistakes that have one right answer, and exports the languages to gettext PO\n"
+      " files and imports translations back.")
+endif()
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The i18nres developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_STRIP_FILES ON)
+include(CPack)

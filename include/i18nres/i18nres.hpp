@@ -1,0 +1,52 @@
+// i18nres for C++ hosts: the C API with ownership in the types. Header only: it needs
+// nothing but the i18nres library that the C header declares.
+#ifndef I18NRES_I18NRES_HPP
+#define I18NRES_I18NRES_HPP
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "i18nres/i18nres.h"
+
+namespace i18nres {
+
+// Gives a handed-out text back to the library.
+struct TextDeleter {
+  void operator()(char* text) const noexcept { freeI18nRes(text); }
+};
+
+// A text as the library hands it out (GB2312, or UTF-8 where it does not convert),
+// released by the library when the handle goes.
+using Text = std::unique_ptr<char, TextDeleter>;
+
+// The text of key in language (or the fallback language); empty when there is none.
+inline Text getText(const char* language, const char* key) noexcept {
+  char* text = nullptr;
+  getI18nRes(language, key, &text);
+  return Text(text);
+}
+
+// The same as a string of its bytes, or nothing. Throws std::bad_alloc like any string.
+inline std::optional<std::string> get(const std::string& language, const std::string& key) {
+  const Text text = getText(language.c_str(), key.c_str());
+  if (!text) return std::nullopt;
+  return std::string(text.get());
+}
+
+// Loads every lang_*.properties file of a directory; languages already loaded stay.
+inline void loadDirectory(const std::string& directory) noexcept {
+  loadI18nResources(directory.c_str());
+}
+
+// Loads one language file of a directory.
+inline void loadFile(const std::string& directory, const std::string& fileName) noexcept {
+  loadI18nResource(directory.c_str(), fileName.c_str());
+}
+
+// Drops every loaded language.
+inline void clear() noexcept { clearI18nResources(); }
+
+}  // namespace i18nres
+
+#endif  // I18NRES_I18NRES_HPP

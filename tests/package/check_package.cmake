@@ -1,0 +1,60 @@
+# Packs the Windows zip and uses it as a user would: checks its layout, then builds hosts
+# against it with MSVC's toolchain (clang-cl, lld-link), with MinGW by hand, and with
+# MinGW through CMake's find_package, and runs each under Wine with the package's DLLs.
+# cmake -DBUILD= -DSOURCE= -DWORK= -DVERSION= -DCPACK= -DCC= -DTOOLCHAIN= -DWINE=
+#       -DCLANG_CL= -DLLD_LINK= -P check_package.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake
+                WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+set(name i18nres-${VERSION}-win32)
+file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}.zip DESTINATION ${WORK})
+set(package ${WORK}/${name})
+
+foreach(file bin/i18nres.dll bin/libiconv-2.dll bin/i18nres.exe include/i18nres/i18nres.h
+             include/i18nres/i18nres.hpp include/i18nres/version.h lib/libi18nres.dll.a
+             lib/i18nres.lib lib/i18nres.def lib/cmake/i18nres/i18nresConfig.cmake
+             share/doc/i18nres/README.md share/doc/i18nres/LICENSE share/doc/i18nres/COPYING.LIB
+             share/doc/i18nres/iconv-3.0.1.tgz)
+  if(NOT EXISTS ${package}/${file})
+    message(FATAL_ERROR "the package lacks ${file}")
+  endif()
+endforeach()
+file(GLOB top RELATIVE ${WORK} ${WORK}/*)
+if(NOT top STREQUAL name)
+  message(FATAL_ERROR "the package should hold one folder, ${name}, not: ${top}")
+endif()
+
+set(fixtures ${SOURCE}/tests/fixtures/res)
+function(run_host exe)
+  execute_process(COMMAND ${WINE} ${exe} ${ARGN} RESULT_VARIABLE result WORKING_DIRECTORY ${package}/bin)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${exe} failed: ${result}")
+  endif()
+endfunction()
+
+# MSVC's toolchain. Paths that start with '/' would read as options: names are relative.
+file(COPY ${SOURCE}/tests/host/msvc_host.c DESTINATION ${WORK})
+execute_process(COMMAND ${CLANG_CL} --target=i686-pc-windows-msvc /nologo /c /GS- /Iinclude
+                        /DI18NRES_FIXTURES="${fixtures}" /Fo../msvc_host.obj -- ${WORK}/msvc_host.c
+                WORKING_DIRECTORY ${package} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${LLD_LINK} /nologo /entry:start /subsystem:console /nodefaultlib
+                        /machine:x86 /out:bin/msvc_host.exe ../msvc_host.obj lib/i18nres.lib
+                WORKING_DIRECTORY ${package} COMMAND_ERROR_IS_FATAL ANY)
+run_host(msvc_host.exe)
+
+# MinGW by hand: -li18nres from the package's lib/.
+execute_process(COMMAND ${CC} ${SOURCE}/tests/host/host.c -I${package}/include -L${package}/lib
+                        -li18nres -o ${package}/bin/mingw_host.exe COMMAND_ERROR_IS_FATAL ANY)
+run_host(mingw_host.exe ${fixtures})
+
+# MinGW with CMake: find_package(i18nres) from the package. (A cross build searches only
+# its own root for packages, so the package directory is named.)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/consumer -B ${WORK}/consumer
+                        -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
+                        -Di18nres_DIR=${package}/lib/cmake/i18nres
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/consumer OUTPUT_QUIET
+                COMMAND_ERROR_IS_FATAL ANY)
+file(COPY ${WORK}/consumer/consumer.exe DESTINATION ${package}/bin)
+run_host(consumer.exe ${fixtures})

@@ -25,6 +25,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 else()
   # Debian wants a copyright file and a changelog in each package's documents.
   set(packages runtime libi18nres1 development libi18nres-dev tools i18nres)
@@ -62,30 +63,34 @@ else()
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libi18nres1 (= ${PROJECT_VERSION})")
-  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-      "localised texts in GB2312 for host programs\n"
-      " i18nres reads the lang_<language>.properties files of a resource directory,\n"
-      " keeps their texts in memory and hands out a fresh copy of any text, converted\n"
-      " from the files' UTF-8 to GB2312, with one fallback language.\n"
-      " .\n"
-      " This package holds the shared library.")
-  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-      "localised texts in GB2312 for host programs - development files\n"
-      " i18nres reads the lang_<language>.properties files of a resource directory\n"
-      " and hands out their texts in GB2312.\n"
-      " .\n"
-      " This package holds the C and C++ headers, the pkg-config file and the CMake\n"
-      " package for building against the library.")
-  set(CPACK_DEBIAN_TOOLS_DESCRIPTION
-      "checker and fixer for i18nres resource directories\n"
-      " i18nres loads a resource directory exactly as the i18nres library does and\n"
-      " says what the library passes over and how to fix it. It rewrites the\n"
-      " mistakes that have one right answer, and exports the languages to gettext PO\n"
-      " files and imports translations back.")
+  # The first line is the synopsis; CPack indents the rest and marks the empty lines. An
+  # empty summary keeps CPack from putting one line more in front of each.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "localised texts in GB2312 for host programs
+i18nres reads the lang_<language>.properties files of a resource
+directory, keeps their texts in memory and hands out a fresh copy of
+any text, converted from the files' UTF-8 to GB2312, with one fallback
+language.
+
+This package holds the shared library.")
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "localised texts in GB2312 for host programs - development files
+i18nres reads the lang_<language>.properties files of a resource
+directory and hands out their texts in GB2312.
+
+This package holds the C and C++ headers, the pkg-config file and the
+CMake package for building against the library.")
+  set(CPACK_DEBIAN_TOOLS_DESCRIPTION "checker and fixer for i18nres resource directories
+i18nres loads a resource directory exactly as the i18nres library does
+and says what the library passes over and how to fix it. It rewrites
+the mistakes that have one right answer, exports the languages to
+gettext PO files and imports translations back.")
+  # The shared library's package has ldconfig run by a trigger, as Debian does it.
+  file(WRITE ${licences}/triggers "activate-noawait ldconfig\n")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The i18nres developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CPACK_STRIP_FILES ON)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test suite: native (bundled and system iconv),
-# sanitized (ASan+UBSan, TSan), valgrind, and the 32-bit Windows DLL under Wine.
+# sanitized (ASan+UBSan, TSan), valgrind, the Debian packages, and the 32-bit Windows DLL
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
@@ -24,7 +25,10 @@ valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,i
   build/native/api_tests >/dev/null
 echo "valgrind: no error, no leak"
 
-echo "== win32: the DLL, cross-built, tested under Wine"
+echo "== Debian packages: lintian, installed with apt-get, used, purged"
+scripts/test-packages.sh
+
+echo "== win32: the DLL, cross-built, tested under Wine (the zip and its MSVC host included)"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 >/dev/null
 scripts/wine-ctest.sh

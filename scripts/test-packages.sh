@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian packages, checks them with lintian, and uses them as a user would:
+# installs them with apt-get, builds a C host with pkg-config, runs the checker from PATH,
+# then purges them so that the machine is left as it was. Run as root (or with sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+packages=(i18nres libi18nres-dev libi18nres1)
+
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+rm -f build/release/*.deb
+cmake --build --preset release --target package >/dev/null
+debs=(build/release/*.deb)
+lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
+
+purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
+trap purge EXIT
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${debs[@]/#/./}" >/dev/null
+
+work=$(mktemp -d)
+trap 'purge; rm -rf "$work"' EXIT
+# shellcheck disable=SC2046
+cc tests/consumer/consumer.c $(pkg-config --cflags --libs i18nres) -o "$work/consumer"
+"$work/consumer" tests/fixtures/res
+printf '#include <i18nres/i18nres.hpp>\nint main() { i18nres::loadDirectory("tests/fixtures/res");\n  return i18nres::get("en", "title") == "Save as" ? 0 : 1; }\n' > "$work/host.cpp"
+c++ -std=c++17 "$work/host.cpp" $(pkg-config --cflags --libs i18nres) -o "$work/cpp_host"
+"$work/cpp_host"
+i18nres --version
+i18nres check examples/res >/dev/null
+echo "Debian packages: lintian clean of errors; installed, used and purged"

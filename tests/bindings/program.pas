@@ -1,0 +1,23 @@
+{ Drives the README's Pascal declarations against the library: one text, as GB2312 bytes. }
+program PascalHost;
+
+uses I18nRes;
+
+const
+  Expected: array[0..4] of Byte = ($C8, $B7, $B6, $A8, 0); { 确定 }
+
+var
+  Text: PAnsiChar;
+  I: Integer;
+
+begin
+  clearI18nResources;
+  loadI18nResources(PAnsiChar(AnsiString(ParamStr(1))));
+  Text := nil;
+  getI18nRes('zh_CN', 'ok', @Text);
+  if Text = nil then Halt(1);
+  for I := 0 to 4 do
+    if Byte(Text[I]) <> Expected[I] then Halt(2);
+  freeI18nRes(Text);
+  WriteLn('Pascal: ok');
+end.

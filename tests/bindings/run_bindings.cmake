@@ -1,0 +1,59 @@
+# Checks the README's Windows entry names against src/i18nres.def, then compiles its C# and
+# Pascal declarations, rewritten for Linux as the README says, and runs them against the
+# library. cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
+file(READ ${SOURCE}/README.md readme)
+file(READ ${SOURCE}/src/i18nres.def def)
+
+# The names, and their ordinals, as the DLL exports them.
+string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+ = [A-Za-z0-9]+@[0-9]+ @[0-9]+" exports "${def}")
+set(defined "")
+foreach(export IN LISTS exports)
+  string(REGEX MATCH "^(_[A-Za-z0-9]+@[0-9]+) = [^ ]+ @([0-9]+)$" _ "${export}")
+  list(APPEND defined ${CMAKE_MATCH_1})
+  if(NOT readme MATCHES "\\| ${CMAKE_MATCH_2} \\| `${CMAKE_MATCH_1}` \\|")
+    message(FATAL_ERROR "the README's table lacks ordinal ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+" named "${readme}")
+list(REMOVE_DUPLICATES named)
+list(SORT named)
+list(SORT defined)
+list(LENGTH defined count)
+if(NOT count EQUAL 5)
+  message(FATAL_ERROR "src/i18nres.def should export five names, not: ${defined}")
+endif()
+if(NOT named STREQUAL defined)
+  message(FATAL_ERROR "the README names ${named}; src/i18nres.def exports ${defined}")
+endif()
+
+# A fenced block of the README, in the Linux form.
+function(readme_block language out)
+  string(REGEX MATCH "```${language}\n([^`]*)```" _ "${readme}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "the README has no ${language} block")
+  endif()
+  set(code "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "_([A-Za-z0-9]+)@[0-9]+" "\\1" code "${code}")
+  string(REPLACE "StdCall" "Cdecl" code "${code}")
+  string(REPLACE "stdcall" "cdecl" code "${code}")
+  string(REPLACE "i18nres.dll" "i18nres" code "${code}")
+  set(${out} "${code}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(fixtures ${SOURCE}/tests/fixtures/res)
+set(ENV{LD_LIBRARY_PATH} ${LIBDIR})
+
+readme_block(csharp csharp)
+file(WRITE ${WORK}/I18nRes.cs "${csharp}")
+execute_process(COMMAND ${MCS} -nologo -out:${WORK}/host.exe ${WORK}/I18nRes.cs
+                        ${SOURCE}/tests/bindings/Program.cs COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${MONO} ${WORK}/host.exe ${fixtures} COMMAND_ERROR_IS_FATAL ANY)
+
+readme_block(pascal pascal)
+file(WRITE ${WORK}/i18nres.pas "${pascal}")
+file(COPY ${SOURCE}/tests/bindings/program.pas DESTINATION ${WORK})
+execute_process(COMMAND ${FPC} -v0 -Fl${LIBDIR} -FU${WORK} -o${WORK}/pascal_host
+                        ${WORK}/program.pas COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${WORK}/pascal_host ${fixtures} COMMAND_ERROR_IS_FATAL ANY)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace i18nres {
@@ -29,10 +30,20 @@ class LanguageTable {
   // Like add, but makes the text only when key is new: makeText() yields a string_view.
   template <typename MakeText>
   bool addWith(std::string_view key, MakeText&& makeText) {
-    const std::size_t hash = hashOf(key);
+    return addWith(key, hashOf(key), std::forward<MakeText>(makeText));
+  }
+  // The same, given hashOf(key).
+  template <typename MakeText>
+  bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
     if (!prepare(key, hash)) return false;
     insert(hash, key, makeText());
     return true;
+  }
+
+  // Starts fetching the part of the index where a key of this hash goes, so that adding
+  // it later need not wait for memory.
+  void prefetch(std::size_t hash) const noexcept {
+    if (!groups_.empty()) __builtin_prefetch(&groups_[hash & groupMask_]);
   }
 
   // Returns the text stored for key, if any.

@@ -45,6 +45,21 @@ std::size_t entryLinesIn(std::string_view bytes) noexcept {
 
 }  // namespace
 
+namespace {
+
+// Lines are split a batch ahead of being added, so that the index groups of a batch's keys
+// are fetched from memory together rather than one after the other.
+constexpr std::size_t kBatch = 16;
+
+struct PendingLine {
+  std::string_view bytes;
+  LineKind kind;
+  EntryLine entry;
+  std::size_t hash;
+};
+
+}  // namespace
+
 void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver* observer) {
   if (observer != nullptr) observer->onFileBytes(bytes);
   TextConverter converter;
@@ -52,33 +67,48 @@ void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver
   // its '#' and '=' given up for a short header, and a long header needs a 64 KiB line.
   const std::size_t entries = entryLinesIn(bytes);
   table.reserve(entries, bytes.size() + 2 * entries + 12 * (bytes.size() / 0xFFFF + 1));
+
+  PendingLine batch[kBatch];
+  std::size_t pending = 0;
   std::size_t lineNumber = 0;
+  // Adds the batch's entries in line order and tells the observer about each line.
+  auto addBatch = [&] {
+    for (std::size_t i = 0; i < pending; ++i) {
+      const PendingLine& line = batch[i];
+      ++lineNumber;
+      if (line.kind != LineKind::Entry) {
+        if (observer != nullptr) observer->onSkippedLine(lineNumber, line.bytes, line.kind);
+        continue;
+      }
+      ConvertedText converted{};
+      const bool added = table.addWith(line.entry.key, line.hash, [&] {
+        converted = converter.convertEntryText(line.entry.text);
+        return converted.text;
+      });
+      if (observer == nullptr) continue;
+      if (added) {
+        observer->onEntry(lineNumber, line.entry.key, line.entry.text, converted);
+      } else {
+        observer->onDuplicate(lineNumber, line.entry.key);
+      }
+    }
+    pending = 0;
+  };
   while (!bytes.empty()) {
-    ++lineNumber;
     const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
     const std::size_t length =
         lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
-    const std::string_view line = bytes.substr(0, length);
+    PendingLine& line = batch[pending++];
+    line.bytes = bytes.substr(0, length);
     bytes.remove_prefix(lf == nullptr ? length : length + 1);
-
-    EntryLine entry;
-    const LineKind kind = splitEntryLine(line, entry);
-    if (kind != LineKind::Entry) {
-      if (observer != nullptr) observer->onSkippedLine(lineNumber, line, kind);
-      continue;
+    line.kind = splitEntryLine(line.bytes, line.entry);
+    if (line.kind == LineKind::Entry) {
+      line.hash = LanguageTable::hashOf(line.entry.key);
+      table.prefetch(line.hash);
     }
-    ConvertedText converted{};
-    const bool added = table.addWith(entry.key, [&] {
-      converted = converter.convertEntryText(entry.text);
-      return converted.text;
-    });
-    if (observer == nullptr) continue;
-    if (added) {
-      observer->onEntry(lineNumber, entry.key, entry.text, converted);
-    } else {
-      observer->onDuplicate(lineNumber, entry.key);
-    }
+    if (pending == kBatch) addBatch();
   }
+  addBatch();
   table.shrink();
 }
 

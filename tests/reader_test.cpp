@@ -112,3 +112,36 @@ TEST(ReadLanguageFile, ReportsEveryLineToAnObserver) {
 
 }  // namespace
 }  // namespace i18nres
+
+namespace i18nres {
+namespace {
+
+// Lines are handled in batches: across their seams, every line is reported once, in
+// order, and the first entry of a key still wins.
+TEST(ReadLanguageFile, ReportsInLineOrderAcrossBatches) {
+  std::string bytes;
+  std::string expected;
+  std::map<std::string, std::string> first;
+  for (int line = 1; line <= 100; ++line) {
+    const std::string key = "k" + std::to_string(line % 23);
+    if (line % 7 == 0) {
+      bytes += "comment " + std::to_string(line) + "\n";
+      expected += "skip " + std::to_string(line) + "\n";
+    } else if (first.count(key) != 0) {
+      bytes += "#" + key + "=later\n";
+      expected += "dup " + std::to_string(line) + " " + key + "\n";
+    } else {
+      first[key] = std::to_string(line);
+      bytes += "#" + key + "=" + first[key] + "\n";
+      expected += "entry " + std::to_string(line) + " " + key + "=" + first[key] + "\n";
+    }
+  }
+  LanguageTable table;
+  Recorder recorder;
+  readLanguageFile(bytes, table, &recorder);
+  EXPECT_EQ(recorder.log, expected);
+  for (const auto& [key, text] : first) EXPECT_EQ(table.find(key), text) << key;
+}
+
+}  // namespace
+}  // namespace i18nres

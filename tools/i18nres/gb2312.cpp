@@ -42,20 +42,28 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8) {
   return length;
 }
 
-std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
-  const Descriptor cd = open("UTF-8", "gb2312");
+namespace {
+
+// Converts all of in between two encodings, or nothing.
+std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
+  const Descriptor cd = open(to, from);
   if (!cd) return std::nullopt;
-  // Each GB2312 byte pair becomes at most three UTF-8 bytes, and ASCII stays one byte.
-  std::string utf8(gb2312.size() * 2 + 4, '\0');
-  const char* in = gb2312.data();
-  std::size_t inLeft = gb2312.size();
-  char* out = &utf8[0];
-  std::size_t outLeft = utf8.size();
-  if (convertBytes(static_cast<iconv_t>(cd.get()), &in, &inLeft, &out, &outLeft) == kIconvFailed) {
-    return std::nullopt;
-  }
-  utf8.resize(utf8.size() - outLeft);
-  return utf8;
+  std::string out(in.size() * 4 + 8, '\0');
+  const char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = &out[0];
+  std::size_t outLeft = out.size();
+  const std::size_t result =
+      convertBytes(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+  if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
+  return convertAll("UTF-8", "gb2312", gb2312);
 }
 
 std::string utf8Of(char32_t c) {
@@ -79,22 +87,6 @@ std::string utf8Of(char32_t c) {
 }
 
 namespace {
-
-// Converts all of in between two encodings, or nothing.
-std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
-  const Descriptor cd = open(to, from);
-  if (!cd) return std::nullopt;
-  std::string out(in.size() * 4 + 8, '\0');
-  const char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char* outPtr = &out[0];
-  std::size_t outLeft = out.size();
-  const std::size_t result =
-      convertBytes(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
-  if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 bool inGb2312Range(unsigned char byte) noexcept { return byte >= 0xA1 && byte <= 0xFE; }
 

@@ -296,7 +296,8 @@ std::string runAgain(const std::vector<std::string>& arguments, const std::strin
   posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipe_[0]);
   pid_t child;
-  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_[1]);
   std::string output;
@@ -406,14 +407,14 @@ int main(int argc, char** argv) {
     std::fwrite(output.data(), 1, at == std::string::npos ? output.size() : at, stdout);
     if (at == std::string::npos) continue;
     Row& r = rows[i];
-    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit,
-                &r.gHit, &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
+    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit, &r.gHit,
+                &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
                 &fileBytes[i]);
   }
 
-  std::printf(
-      "\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
-      "ratio", "miss ns", "dgettext", "ratio", "load ns/e", "peak RSS", "/ files", "dgettext RSS");
+  std::printf("\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
+              "ratio", "miss ns", "dgettext", "ratio", "load ns/e", "peak RSS", "/ files",
+              "dgettext RSS");
   std::string targets;
   char line[160];
   for (const int i : chosen) {
@@ -441,7 +442,8 @@ int main(int argc, char** argv) {
   }
   if (rows[1].loadPerEntry > 0 && rows[3].loadPerEntry > 0) {
     std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.2)\n",
-                  "load per entry, 2x1000000 / 2x10000", rows[3].loadPerEntry / rows[1].loadPerEntry);
+                  "load per entry, 2x1000000 / 2x10000",
+                  rows[3].loadPerEntry / rows[1].loadPerEntry);
     targets += line;
   }
   std::printf("\nTargets:\n%s", targets.c_str());

@@ -149,7 +149,7 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Returns the record of key, or nothing.
 std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view key,
-                                                            std::size_t hash) const noexcept {
+                                                             std::size_t hash) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -215,7 +215,8 @@ void LanguageTable::insert(std::size_t hash, std::string_view key, std::string_v
     throw std::length_error("language table full");
   }
   // Grow everything that can fail before anything changes.
-  if (used_ + size > capacity_) growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
+  if (used_ + size > capacity_)
+    growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
   if (slotsFor(size_ + 1) > groups_.size() * 8) rebuildIndex(groups_.size() * 16);
   const std::size_t slot = freeSlot(groups_, hash);
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

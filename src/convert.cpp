@@ -128,8 +128,8 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 TextConverter::TextConverter(Route route)
     : buffer_(new char[kBufferSize]),
       descriptor_(iconv_open("gb2312", "UTF-8")),
-      table_(route == Route::TableFirst && descriptor_ != kNoDescriptor ? gb2312Table()
-                                                                        : nullptr) {}
+      table_(route == Route::TableFirst && descriptor_ != kNoDescriptor ? gb2312Table() : nullptr) {
+}
 
 TextConverter::~TextConverter() {
   if (descriptor_ != kNoDescriptor) iconv_close(static_cast<iconv_t>(descriptor_));

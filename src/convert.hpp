@@ -25,9 +25,9 @@ constexpr bool handsOutGb2312(Conversion conversion) noexcept {
 
 // One entry text as it is stored, and how it got so.
 struct ConvertedText {
-  std::string_view text;        // the GB2312 form, or the text exactly as read
+  std::string_view text;  // the GB2312 form, or the text exactly as read
   Conversion conversion;
-  std::size_t stopOffset = 0;   // for a failure: where in the text as read it stopped
+  std::size_t stopOffset = 0;  // for a failure: where in the text as read it stopped
 };
 
 // Converts the entry texts of one file load. It opens the conversion once and resets

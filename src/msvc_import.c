@@ -5,8 +5,7 @@
 
 __declspec(dllexport) int __stdcall clearI18nResources(void) { return 0; }
 
-__declspec(dllexport) int __stdcall getI18nRes(const char* language, const char* key,
-                                               char** text) {
+__declspec(dllexport) int __stdcall getI18nRes(const char* language, const char* key, char** text) {
   (void)language;
   (void)key;
   (void)text;

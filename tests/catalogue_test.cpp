@@ -147,8 +147,8 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
 TEST(CopyText, CopiesExactlyTheViewAndEndsItWithANul) {
   // Stored texts are views into an arena: the byte after one is the next record, not a NUL.
   const std::string arena = "plainXYZ";
-  for (const std::string_view stored : {std::string_view(arena).substr(0, 0),
-                                        std::string_view(arena).substr(0, 5)}) {
+  for (const std::string_view stored :
+       {std::string_view(arena).substr(0, 0), std::string_view(arena).substr(0, 5)}) {
     // Leave a chunk of the same size dirty, so that a missing NUL shows: malloc hands it
     // out again next (and AddressSanitizer fills fresh chunks itself).
     void* dirty = std::malloc(stored.size() + 1);

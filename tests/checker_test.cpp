@@ -187,8 +187,8 @@ TEST(Gb2312, LookalikesComeFromTheConverter) {
   EXPECT_EQ(dot->codePoint, 0x30FBu);
   EXPECT_EQ(dot->code, 0xA1A4);
   // Characters GB2312 has, or that code page 936 puts outside its range, have none.
-  for (const char32_t c : {char32_t{0x4E2D}, char32_t{0x2015}, char32_t{0x20AC},
-                           char32_t{0x1F600}, char32_t{'a'}}) {
+  for (const char32_t c :
+       {char32_t{0x4E2D}, char32_t{0x2015}, char32_t{0x20AC}, char32_t{0x1F600}, char32_t{'a'}}) {
     EXPECT_FALSE(gb2312Lookalike(c)) << std::hex << static_cast<unsigned>(c);
   }
 }

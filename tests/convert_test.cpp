@@ -111,7 +111,8 @@ TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
     }
     // Alone, between ASCII, and as a text that only just fits or does not.
     expectSameAsLibiconv(table, libiconv, utf8, "U+" + std::to_string(c));
-    expectSameAsLibiconv(table, libiconv, "a" + utf8 + "\r", "U+" + std::to_string(c) + " in ASCII");
+    expectSameAsLibiconv(table, libiconv, "a" + utf8 + "\r",
+                         "U+" + std::to_string(c) + " in ASCII");
     if (c % 97 == 0) {
       expectSameAsLibiconv(table, libiconv, std::string(509, 'a') + utf8,
                            "U+" + std::to_string(c) + " at the limit");

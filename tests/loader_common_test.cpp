@@ -24,7 +24,8 @@ TEST(LoadLanguageDirectory, OneTrailingSeparatorMakesNoDifference) {
     Catalogue catalogue;
     PathRecorder recorder;
     loadLanguageDirectory(catalogue, name, &recorder);
-    EXPECT_EQ(recorder.paths, std::vector<std::string>{dir.str() + separator + "lang_en.properties"})
+    EXPECT_EQ(recorder.paths,
+              std::vector<std::string>{dir.str() + separator + "lang_en.properties"})
         << name;
     EXPECT_EQ(text(catalogue, "en", "a"), "1") << name;
   }

@@ -112,9 +112,8 @@ int unsoundAnswers(const Texts& complete, const Texts& unconverted, long step) {
       if (text == nullptr) continue;
       const std::string got = text;
       freeI18nRes(text);
-      if (got != complete.at({language, key}) &&
-          got != unconverted.at({language, key}) && got != complete.at({"", key}) &&
-          got != unconverted.at({"", key})) {
+      if (got != complete.at({language, key}) && got != unconverted.at({language, key}) &&
+          got != complete.at({"", key}) && got != unconverted.at({"", key})) {
         std::fprintf(stderr, "step %ld: %s/%s = %s\n", step, language, key, got.c_str());
         ++unsound;
       }

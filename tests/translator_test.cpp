@@ -1,6 +1,6 @@
 // fix, export and import as translators run them, with gettext's own tools.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,9 +59,8 @@ TEST(Check, NamesTheLookalikeThatGb2312Has) {
                           "(A1A4), which Windows shows as '·'; i18nres fix writes it"),
             std::string::npos)
       << text.out;
-  const auto json = nlohmann::json::parse(shell(std::string(I18NRES_CLI) + " check --format=json " +
-                                                dir.str() + " 2>/dev/null")
-                                              .out);
+  const auto json = nlohmann::json::parse(
+      shell(std::string(I18NRES_CLI) + " check --format=json " + dir.str() + " 2>/dev/null").out);
   EXPECT_EQ(json["findings"][0]["suggestedCodePoint"], 0x30FB);
 }
 
@@ -112,8 +111,9 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   dir.write("lang_en.properties", "#ok=OK\n#bad=\xFF\n#nul=a\0b\n"s);
   const Outcome exported = i18nres("export " + dir.str() + " " + po.str());
   ASSERT_EQ(exported.status, 0) << exported.out;
-  EXPECT_NE(exported.out.find("lang_en.properties:2: warning: the text of 'bad' is not valid UTF-8"),
-            std::string::npos)
+  EXPECT_NE(
+      exported.out.find("lang_en.properties:2: warning: the text of 'bad' is not valid UTF-8"),
+      std::string::npos)
       << exported.out;
   EXPECT_NE(exported.out.find("lang_en.properties:3: warning: the text of 'nul' holds a NUL byte"),
             std::string::npos);
@@ -124,7 +124,7 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   }
   const auto zh = translations(po.path() / "lang_zh_CN.po");
   EXPECT_EQ(zh.at("title"), "另存为\r");  // a CR is said as \r, and comes back
-  EXPECT_EQ(zh.at("quote"), "");           // zh_CN lacks it
+  EXPECT_EQ(zh.at("quote"), "");          // zh_CN lacks it
   EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
 
   std::map<std::string, std::string> before;
@@ -143,10 +143,10 @@ TEST(RoundTrip, EditsMadeWithGettextsToolsReachTheHost) {
   ASSERT_EQ(i18nres("export " + dir.str() + " " + po.str()).status, 0);
   const std::string zh = (po.path() / "lang_zh_CN.po").string();
   // msgmerge with the template keeps every translation.
-  ASSERT_EQ(shell("msgmerge -q -o " + po.str() + "/merged.po " + zh + " " + po.str() +
-                  "/template.pot")
-                .status,
-            0);
+  ASSERT_EQ(
+      shell("msgmerge -q -o " + po.str() + "/merged.po " + zh + " " + po.str() + "/template.pot")
+          .status,
+      0);
   EXPECT_EQ(translations(po.path() / "merged.po"), translations(zh));
   // An edit with msgfilter, and a new translation with msgcat's help, come back.
   ASSERT_EQ(shell("msgfilter -i " + zh + " -o " + zh + ".new sed -e s/确定/好/").status, 0);

@@ -11,10 +11,10 @@
  * name (the file lang_.properties), if one is loaded. A loaded language that lacks the key
  * is not: the result is then a null text.
  *
- * Silence: every function that returns int returns 0 on every path. A missing directory, an unreadable
- * file, a line that is not an entry or a text that does not convert to GB2312 (it is then
- * handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null
- * text from getI18nRes. The `i18nres check` tool reports what the library passes over.
+ * Silence: every function that returns int returns 0 on every path. A missing directory, an
+ * unreadable file, a line that is not an entry or a text that does not convert to GB2312 (it is
+ * then handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null text
+ * from getI18nRes. The `i18nres check` tool reports what the library passes over.
  *
  * Threads: loads and clears must not overlap any other call. Concurrent getI18nRes calls
  * on a catalogue that nobody is loading or clearing are safe: they only read it.

@@ -162,11 +162,12 @@ class Collector : public LoadObserver {
             std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike->code));
             const auto replaced = replaceLookalikes(text);
             const bool fixable = replaced && convertsToGb2312(replaced->text);
-            message += "; GB2312 has " + hexCodePoint(lookalike->codePoint) + " '" +
-                       utf8Of(lookalike->codePoint) + "' (" + code + "), which Windows shows as '" +
-                       shown + "'; " +
-                       (fixable ? "i18nres fix writes it"
-                                : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+            message +=
+                "; GB2312 has " + hexCodePoint(lookalike->codePoint) + " '" +
+                utf8Of(lookalike->codePoint) + "' (" + code + "), which Windows shows as '" +
+                shown + "'; " +
+                (fixable ? "i18nres fix writes it"
+                         : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
           }
           finding = &add(line, Severity::Error, "no-gb2312-form", message);
           finding->facts["codePoint"] = decoded->first;
@@ -194,15 +195,16 @@ class Collector : public LoadObserver {
         break;
       case Conversion::TooLong:
         if (const std::optional<std::size_t> length = gb2312Length(text)) {
-          finding = &add(line, Severity::Error, "too-long",
-                         prefix + "its GB2312 form is " + std::to_string(*length) +
-                             " bytes, more than 511");
+          finding = &add(
+              line, Severity::Error, "too-long",
+              prefix + "its GB2312 form is " + std::to_string(*length) + " bytes, more than 511");
           finding->facts["length"] = static_cast<std::int64_t>(*length);
         } else {
           // The converter gave up at the limit before it reached what cannot convert.
           finding = &add(line, Severity::Error, "too-long",
-                         prefix + "it is more than 511 bytes in GB2312, and further on it "
-                                  "holds what GB2312 cannot represent");
+                         prefix +
+                             "it is more than 511 bytes in GB2312, and further on it "
+                             "holds what GB2312 cannot represent");
         }
         break;
       default:

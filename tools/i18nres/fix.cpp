@@ -24,8 +24,8 @@ std::string withoutHidingMark(std::string bytes, FileFix& fix) {
   first = first.substr(0, first.find('\n'));
   EntryLine entry;
   if (splitEntryLine(first, entry) != LineKind::Entry) return bytes;
-  fix.changes.emplace_back(1, "removed the UTF-8 byte-order mark, which hid the entry '" +
-                                  std::string(entry.key) + "'");
+  fix.changes.emplace_back(
+      1, "removed the UTF-8 byte-order mark, which hid the entry '" + std::string(entry.key) + "'");
   return bytes.substr(kByteOrderMark.size());
 }
 

@@ -34,8 +34,8 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8) {
   while (inLeft > 0) {
     char* out = chunk;
     std::size_t outLeft = sizeof chunk;
-    const std::size_t result = convertBytes(static_cast<iconv_t>(cd.get()), &in, &inLeft, &out,
-                                            &outLeft);
+    const std::size_t result =
+        convertBytes(static_cast<iconv_t>(cd.get()), &in, &inLeft, &out, &outLeft);
     length += sizeof chunk - outLeft;
     if (result == kIconvFailed && errno != E2BIG) return std::nullopt;
   }
@@ -104,9 +104,10 @@ std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
       if (const std::optional<std::string> back = convertAll("UTF-8", "gb2312", *cp936)) {
         const auto decoded = decodeUtf8(*back, 0);
         if (decoded && decoded->second == back->size() && decoded->first != codePoint) {
-          answer = Lookalike{decoded->first,
-                             static_cast<std::uint16_t>(static_cast<unsigned char>((*cp936)[0]) << 8 |
-                                                        static_cast<unsigned char>((*cp936)[1]))};
+          answer =
+              Lookalike{decoded->first,
+                        static_cast<std::uint16_t>(static_cast<unsigned char>((*cp936)[0]) << 8 |
+                                                   static_cast<unsigned char>((*cp936)[1]))};
         }
       }
     }

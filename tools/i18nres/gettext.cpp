@@ -57,13 +57,23 @@ std::string header(const std::string& project, const std::string& language) {
   return "# Exported by i18nres from " + project +
          ".\n# Edit the msgstr lines; i18nres import takes them back.\n"
          "msgid \"\"\nmsgstr \"\"\n"
-         "\"Project-Id-Version: " + project + "\\n\"\n"
+         "\"Project-Id-Version: " +
+         project +
+         "\\n\"\n"
          "\"Report-Msgid-Bugs-To: \\n\"\n"
-         "\"POT-Creation-Date: " + date + "\\n\"\n"
-         "\"PO-Revision-Date: " + date + "\\n\"\n"
+         "\"POT-Creation-Date: " +
+         date +
+         "\\n\"\n"
+         "\"PO-Revision-Date: " +
+         date +
+         "\\n\"\n"
          "\"Last-Translator: i18nres export\\n\"\n"
-         "\"Language-Team: " + shown + "\\n\"\n"
-         "\"Language: " + shown + "\\n\"\n"
+         "\"Language-Team: " +
+         shown +
+         "\\n\"\n"
+         "\"Language: " +
+         shown +
+         "\\n\"\n"
          "\"MIME-Version: 1.0\\n\"\n"
          "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
          "\"Content-Transfer-Encoding: 8bit\\n\"\n";
@@ -183,7 +193,8 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   const std::string poName = std::filesystem::path(poPath).filename().string();
   const std::optional<std::string_view> language = languageFromFileName(poName);
   if (!language) {
-    err << "i18nres: " << poPath << ": the name gives no language (it should be lang_<language>.po)\n";
+    err << "i18nres: " << poPath
+        << ": the name gives no language (it should be lang_<language>.po)\n";
     return kCannotRun;
   }
   std::ifstream in(poPath, std::ios::binary);
@@ -211,8 +222,8 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
                                      : directory + platform::kPathSeparator + "lang_" +
                                            std::string(*language) + ".properties";
   for (const std::string& unreadable : placed.unreadable) {
-    if (file == nullptr && languageFromFileName(std::filesystem::path(unreadable).filename().string()) ==
-                               *language) {
+    if (file == nullptr &&
+        languageFromFileName(std::filesystem::path(unreadable).filename().string()) == *language) {
       err << "i18nres: " << unreadable << " cannot be read; nothing is imported into it\n";
       return kCannotRun;
     }
@@ -248,8 +259,8 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
     if (entry != nullptr) {
       if (!entry->cutAtNul() && file->text(*entry) == message.text) continue;
       replacements[entry->textBegin] = {entry->lineEnd, message.text};
-      notes.push_back(path + ":" + std::to_string(entry->line) + ": imported: the text of '" +
-                      key + "'");
+      notes.push_back(path + ":" + std::to_string(entry->line) + ": imported: the text of '" + key +
+                      "'");
     } else {
       appended += "#" + key + "=" + message.text + "\n";
       notes.push_back(path + ":" + std::to_string(nextLine++) + ": imported: new entry '" + key +

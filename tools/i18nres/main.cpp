@@ -7,10 +7,10 @@
 #include <string>
 
 #include "checker.hpp"
-#include "i18nres/version.h"
 #include "fix.hpp"
 #include "gb2312.hpp"
 #include "gettext.hpp"
+#include "i18nres/version.h"
 #include "replace_file.hpp"
 #include "report.hpp"
 
@@ -68,7 +68,8 @@ int get(const std::string& directory, const std::string& language, const std::st
   }
   // A text handed out as read is UTF-8 already, or bytes that are neither.
   std::optional<std::string> shown;
-  if (report.handedOutAsRead.count({answering->first, key}) == 0) shown = checker::gb2312ToUtf8(*text);
+  if (report.handedOutAsRead.count({answering->first, key}) == 0)
+    shown = checker::gb2312ToUtf8(*text);
   std::cout << shown.value_or(std::string(*text)) << '\n';
   return kClean;
 }

@@ -17,9 +17,7 @@ std::string_view trimmed(std::string_view s) {
 
 // Decodes one quoted PO string, the whole of s; throws on anything else.
 std::string unquote(std::string_view s, std::size_t line) {
-  auto fail = [line](const char* what) {
-    throw PoError(std::to_string(line) + ": " + what);
-  };
+  auto fail = [line](const char* what) { throw PoError(std::to_string(line) + ": " + what); };
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') fail("a string must be in quotes");
   s = s.substr(1, s.size() - 2);
   std::string out;
@@ -33,15 +31,33 @@ std::string unquote(std::string_view s, std::size_t line) {
     if (++i == s.size()) fail("a string ends in a lone backslash");
     const char e = s[i];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'v': out += '\v'; break;
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
       case 'x': {
         int value = 0, digits = 0;
         while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) {
@@ -145,7 +161,8 @@ PoFile readPo(std::string_view bytes) {
     } else if (keyword.substr(0, 7) == "msgstr[") {
       target = &ignored;
     } else {
-      throw PoError(std::to_string(lineNumber) + ": unknown keyword '" + std::string(keyword) + "'");
+      throw PoError(std::to_string(lineNumber) + ": unknown keyword '" + std::string(keyword) +
+                    "'");
     }
     if (!started) throw PoError(std::to_string(lineNumber) + ": a message must start with msgid");
     target->clear();
@@ -159,11 +176,21 @@ std::string poString(std::string_view bytes) {
   std::string out = "\"";
   for (const char c : bytes) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
           char escaped[8];

@@ -13,8 +13,7 @@ bool readNow(const std::string& path, std::string& bytes, bool& exists);
 // Writes bytes to a new temporary file beside path, flushed to the disk and with path's
 // permissions (or the usual ones for a new file), and names it in temporary. Returns why
 // it could not, or an empty string.
-std::string writeTemporary(const std::string& path, std::string_view bytes,
-                           std::string& temporary);
+std::string writeTemporary(const std::string& path, std::string_view bytes, std::string& temporary);
 
 // Renames temporary over path in one step; returns why it could not, or an empty string.
 std::string moveOver(const std::string& temporary, const std::string& path);

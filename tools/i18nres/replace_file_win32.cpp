@@ -53,7 +53,8 @@ std::string writeTemporary(const std::string& path, std::string_view bytes,
     if (fclose(file) != 0 && problem.empty()) problem = failure("cannot close the temporary file");
   }
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (problem.empty() && attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(name, attributes);
+  if (problem.empty() && attributes != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesA(name, attributes);
   if (!problem.empty()) DeleteFileA(name);
   return problem;
 }

@@ -34,11 +34,11 @@ class Placer : public LoadObserver {
     entry.key.assign(key);
     entry.textBegin = static_cast<std::size_t>(text.data() - base_);
     entry.textEnd = entry.textBegin + text.size();
-    const void* lf = std::memchr(file.bytes.data() + entry.textEnd, '\n',
-                                 file.bytes.size() - entry.textEnd);
-    entry.lineEnd = lf == nullptr ? file.bytes.size()
-                                  : static_cast<std::size_t>(static_cast<const char*>(lf) -
-                                                             file.bytes.data());
+    const void* lf =
+        std::memchr(file.bytes.data() + entry.textEnd, '\n', file.bytes.size() - entry.textEnd);
+    entry.lineEnd =
+        lf == nullptr ? file.bytes.size()
+                      : static_cast<std::size_t>(static_cast<const char*>(lf) - file.bytes.data());
     entry.conversion = converted.conversion;
     file.entries.push_back(std::move(entry));
   }

@@ -18,7 +18,7 @@ struct PlacedEntry {
   std::string key;
   std::size_t textBegin = 0;  // the text's bytes in the file: [textBegin, textEnd)
   std::size_t textEnd = 0;
-  std::size_t lineEnd = 0;    // where its LF is, or the end of the file
+  std::size_t lineEnd = 0;  // where its LF is, or the end of the file
   Conversion conversion = Conversion::Unchanged;
   bool cutAtNul() const { return textEnd != lineEnd; }
 };
@@ -36,8 +36,8 @@ struct PlacedFile {
 };
 
 struct PlacedDirectory {
-  std::vector<PlacedFile> files;            // the files read, in load order
-  std::vector<std::string> unreadable;      // files registered but not read
+  std::vector<PlacedFile> files;        // the files read, in load order
+  std::vector<std::string> unreadable;  // files registered but not read
   const PlacedFile* fileOf(std::string_view language) const;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -96,16 +95,35 @@ std::uint8_t tagOf(std::size_t hash) noexcept {
   return true;
 }
 
-std::size_t hashLanguage(std::string_view language) noexcept { return hashKey(language); }
-
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
+
+// Few languages are compared one by one, which is cheaper than hashing the name.
+constexpr std::size_t kListedLanguages = 4;
 
 // The smallest power-of-two slot count that keeps entries at most three quarters full.
 std::size_t slotsFor(std::size_t entries) noexcept {
   std::size_t slots = kMinimumSlots;
   while (slots / 4 * 3 < entries) slots *= 2;
   return slots;
+}
+
+// The index is probed a group at a time: a key lives in its home group (low bits of its
+// hash) or, when that was full, in the next group with room. Eight tags are compared at
+// once as one word (byte i of a group is byte i of the word, as on every little-endian
+// machine this library is built for).
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each zero byte of word (and maybe of a byte above one).
+[[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) noexcept {
+  return (word - kLowBits) & ~word & kHighBits;
+}
+
+[[gnu::always_inline]] inline std::uint64_t tagWord(const std::uint8_t* tags) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, tags, 8);
+  return word;
 }
 
 }  // namespace
@@ -129,27 +147,10 @@ LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept
                 std::string_view(record + 12 + longLengths[0], longLengths[1])};
 }
 
-// The index is probed a group at a time: a key lives in its home group (low bits of its
-// hash) or, when that was full, in the next group with room. Eight tags are compared at
-// once as one word (byte i of a group is byte i of the word, as on every little-endian
-// machine this library is built for).
-constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each zero byte of word (and maybe of a byte above one).
-[[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) noexcept {
-  return (word - kLowBits) & ~word & kHighBits;
-}
-
-[[gnu::always_inline]] inline std::uint64_t tagWord(const std::uint8_t* tags) noexcept {
-  std::uint64_t word;
-  std::memcpy(&word, tags, 8);
-  return word;
-}
-
-// Returns the record of key, or nothing.
-std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view key,
-                                                             std::size_t hash) const noexcept {
+// Returns the record of key, or nothing; then, if asked, also the slot where key would go:
+// the first free one of the group where the search ended, which is where freeSlot looks.
+std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view key, std::size_t hash,
+                                                             std::size_t* free) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -160,7 +161,10 @@ std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view ke
       const Record record = recordAt(group.offsets[i]);
       if (sameBytes(record.key, key)) return record;
     }
-    if (zeroBytes(tags) != 0) return std::nullopt;
+    if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
+      if (free != nullptr) *free = g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
+      return std::nullopt;
+    }
   }
 }
 
@@ -200,16 +204,18 @@ void LanguageTable::growArena(std::size_t capacity) {
 
 std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKey(key); }
 
-bool LanguageTable::prepare(std::string_view key, std::size_t hash) {
+std::size_t LanguageTable::prepare(std::string_view key, std::size_t hash) {
   if (groups_.empty()) rebuildIndex(kMinimumSlots);
-  return !recordOf(key, hash);
+  std::size_t slot = kPresent;
+  return recordOf(key, hash, &slot) ? kPresent : slot;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
   return addWith(key, [text] { return text; });
 }
 
-void LanguageTable::insert(std::size_t hash, std::string_view key, std::string_view text) {
+void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
+                           std::string_view text) {
   const std::size_t size = recordSize(key.size(), text.size());
   if (key.size() > kArenaLimit || text.size() > kArenaLimit || size > kArenaLimit - used_) {
     throw std::length_error("language table full");
@@ -217,8 +223,10 @@ void LanguageTable::insert(std::size_t hash, std::string_view key, std::string_v
   // Grow everything that can fail before anything changes.
   if (used_ + size > capacity_)
     growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
-  if (slotsFor(size_ + 1) > groups_.size() * 8) rebuildIndex(groups_.size() * 16);
-  const std::size_t slot = freeSlot(groups_, hash);
+  if (slotsFor(size_ + 1) > groups_.size() * 8) {
+    rebuildIndex(groups_.size() * 16);
+    slot = freeSlot(groups_, hash);
+  }
 
   char* record = arena_.get() + used_;
   if (size == 4 + key.size() + text.size()) {
@@ -284,9 +292,6 @@ void LanguageTable::shrink() noexcept {
   }
 }
 
-// Few languages are compared one by one, which is cheaper than hashing the name.
-constexpr std::size_t kListedLanguages = 4;
-
 // Indexes every language: a plain list for a few, else a hash index at most half full.
 void Catalogue::rebuildIndex() {
   const std::size_t count = languages_.size();
@@ -299,7 +304,7 @@ void Catalogue::rebuildIndex() {
     fresh.assign(slots, Slot{0, nullptr});
     const std::size_t mask = slots - 1;
     for (const Language& language : languages_) {
-      const std::size_t hash = hashLanguage(language.first);
+      const std::size_t hash = hashKey(language.first);
       std::size_t slot = hash & mask;
       while (fresh[slot].language != nullptr) slot = (slot + 1) & mask;
       fresh[slot] = Slot{hash, &language};
@@ -329,7 +334,7 @@ const Catalogue::Language* Catalogue::find(std::string_view language) const noex
     }
     return nullptr;
   }
-  const std::size_t hash = hashLanguage(language);
+  const std::size_t hash = hashKey(language);
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
@@ -365,21 +370,10 @@ void Catalogue::clear() noexcept {
 }
 
 char* copyText(std::string_view text) noexcept {
-  const std::size_t n = text.size();
-  auto* copy = static_cast<char*>(std::malloc(n + 1));
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) return nullptr;
-  const char* from = text.data();
-  // Most texts are short: two overlapping word moves beat a call.
-  if (n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(copy, &head, 8);
-    std::memcpy(copy + n - 8, &tail, 8);
-  } else if (n != 0) {
-    std::memcpy(copy, from, n);
-  }
-  copy[n] = '\0';
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   return copy;
 }
 

@@ -35,8 +35,9 @@ class LanguageTable {
   // The same, given hashOf(key).
   template <typename MakeText>
   bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
-    if (!prepare(key, hash)) return false;
-    insert(hash, key, makeText());
+    const std::size_t slot = prepare(key, hash);
+    if (slot == kPresent) return false;
+    insert(slot, hash, key, makeText());
     return true;
   }
 
@@ -66,9 +67,6 @@ class LanguageTable {
   // Gives back the arena's spare room once a file is done, in place where it can.
   void shrink() noexcept;
 
-  // The bytes a record of this key and text takes.
-  static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
-
  private:
   struct Record {
     std::string_view key;
@@ -82,13 +80,18 @@ class LanguageTable {
     void operator()(char* bytes) const noexcept { std::free(bytes); }
   };
 
-  // Makes sure there is an index; returns whether key is new.
-  bool prepare(std::string_view key, std::size_t hash);
-  // Stores a new key; may grow, and throws before changing anything.
-  void insert(std::size_t hash, std::string_view key, std::string_view text);
+  static constexpr std::size_t kPresent = ~std::size_t{0};
+
+  // The bytes a record of this key and text takes.
+  static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
+  // Makes sure there is an index; returns the free slot for a new key, or kPresent.
+  std::size_t prepare(std::string_view key, std::size_t hash);
+  // Stores a new key in its slot; may grow, and throws before changing anything.
+  void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   Record recordAt(std::size_t offset) const noexcept;
-  // The record of key, if the table holds it.
-  std::optional<Record> recordOf(std::string_view key, std::size_t hash) const noexcept;
+  // The record of key, if the table holds it, and else (if free is given) its free slot.
+  std::optional<Record> recordOf(std::string_view key, std::size_t hash,
+                                 std::size_t* free = nullptr) const noexcept;
   static std::size_t freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept;
   void rebuildIndex(std::size_t slotCount);
   void growArena(std::size_t capacity);

@@ -43,10 +43,6 @@ std::size_t entryLinesIn(std::string_view bytes) noexcept {
   return count;
 }
 
-}  // namespace
-
-namespace {
-
 // Lines are split a batch ahead of being added, so that the index groups of a batch's keys
 // are fetched from memory together rather than one after the other.
 constexpr std::size_t kBatch = 16;

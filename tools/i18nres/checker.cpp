@@ -12,12 +12,6 @@ namespace i18nres::checker {
 
 namespace {
 
-std::string hexCodePoint(char32_t codePoint) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(codePoint));
-  return buffer;
-}
-
 // Characters in bytes, counting every byte that does not continue a UTF-8 sequence.
 std::size_t characters(std::string_view bytes) noexcept {
   std::size_t count = 0;
@@ -154,20 +148,15 @@ class Collector : public LoadObserver {
           const std::size_t column =
               characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
           const std::string shown(text.substr(offset, decoded->second));
-          std::string message = prefix + hexCodePoint(decoded->first) + " '" + shown +
-                                "' at column " + std::to_string(column) + " has no GB2312 form";
+          std::string message = prefix + codePointName(decoded->first) + " at column " +
+                                std::to_string(column) + " has no GB2312 form";
           const std::optional<Lookalike> lookalike = gb2312Lookalike(decoded->first);
           if (lookalike) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike->code));
-            const auto replaced = replaceLookalikes(text);
-            const bool fixable = replaced && convertsToGb2312(replaced->text);
-            message +=
-                "; GB2312 has " + hexCodePoint(lookalike->codePoint) + " '" +
-                utf8Of(lookalike->codePoint) + "' (" + code + "), which Windows shows as '" +
-                shown + "'; " +
-                (fixable ? "i18nres fix writes it"
-                         : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+            message += "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" +
+                       shown + "'; " +
+                       (fixLookalikes(text)
+                            ? "i18nres fix writes it"
+                            : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
           }
           finding = &add(line, Severity::Error, "no-gb2312-form", message);
           finding->facts["codePoint"] = decoded->first;

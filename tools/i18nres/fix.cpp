@@ -1,7 +1,5 @@
 #include "fix.hpp"
 
-#include <cstdio>
-
 #include "gb2312.hpp"
 #include "reader.hpp"
 
@@ -10,12 +8,6 @@ namespace i18nres::checker {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string codePointName(char32_t c) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-  return std::string(name) + " '" + utf8Of(c) + "'";
-}
 
 // Removes a byte-order mark that hides an entry; says so in changes.
 std::string withoutHidingMark(std::string bytes, FileFix& fix) {
@@ -50,18 +42,15 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
                                  "removed the CR at the end of the text of '" + entry.key + "'");
       }
       if (!handsOutGb2312(entry.conversion)) {
-        const std::optional<Replaced> replaced = replaceLookalikes(replacement);
-        if (replaced && convertsToGb2312(replaced->text)) {
+        if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
           std::string what = "in the text of '" + entry.key + "'";
           for (const auto& [from, count] : replaced->replacedCounts) {
-            const auto lookalike = gb2312Lookalike(from);
-            char code[8];
-            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike->code));
-            what += ", " + codePointName(from) + " became " + codePointName(lookalike->codePoint) +
-                    " (" + code + ")" + (count > 1 ? " " + std::to_string(count) + " times" : "");
+            what += ", " + codePointName(from) + " became " +
+                    lookalikeName(*gb2312Lookalike(from)) +
+                    (count > 1 ? " " + std::to_string(count) + " times" : "");
           }
           fix.changes.emplace_back(entry.line, what + "; it now converts to GB2312");
-          replacement = replaced->text;
+          replacement = std::move(replaced->text);
         }
       }
       if (replacement == text) continue;

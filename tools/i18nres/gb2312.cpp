@@ -1,6 +1,7 @@
 #include "gb2312.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -116,28 +117,36 @@ std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
   return answer;
 }
 
-std::optional<Replaced> replaceLookalikes(std::string_view text) {
-  Replaced result{std::string(), 0, {}};
+std::string codePointName(char32_t codePoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return std::string(name) + " '" + utf8Of(codePoint) + "'";
+}
+
+std::string lookalikeName(const Lookalike& lookalike) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike.code));
+  return codePointName(lookalike.codePoint) + " (" + code + ")";
+}
+
+std::optional<Replaced> fixLookalikes(std::string_view text) {
+  Replaced result{std::string(), {}};
   for (std::size_t i = 0; i < text.size();) {
     const auto decoded = decodeUtf8(text, i);
     const std::size_t length = decoded ? decoded->second : 1;
     const auto lookalike = decoded ? gb2312Lookalike(decoded->first) : std::nullopt;
     if (lookalike) {
       result.text += utf8Of(lookalike->codePoint);
-      ++result.count;
       ++result.replacedCounts[decoded->first];
     } else {
       result.text.append(text.substr(i, length));
     }
     i += length;
   }
-  if (result.count == 0) return std::nullopt;
-  return result;
-}
-
-bool convertsToGb2312(std::string_view text) {
+  if (result.replacedCounts.empty()) return std::nullopt;
   TextConverter converter;
-  return handsOutGb2312(converter.convertEntryText(text).conversion);
+  if (!handsOutGb2312(converter.convertEntryText(result.text).conversion)) return std::nullopt;
+  return result;
 }
 
 }  // namespace i18nres::checker

@@ -29,19 +29,25 @@ struct Lookalike {
 // what the translator meant. Both answers come from the converter, not from a table here.
 std::optional<Lookalike> gb2312Lookalike(char32_t codePoint);
 
-// A UTF-8 text with each character that has a lookalike replaced by it, and how many
-// were; nothing when none was. Bytes that are not UTF-8 stay as they are.
+// A text with each character that has a lookalike replaced by it, and how many of each
+// character were.
 struct Replaced {
   std::string text;
-  std::size_t count;
   std::map<char32_t, std::size_t> replacedCounts;  // by the character replaced
 };
-std::optional<Replaced> replaceLookalikes(std::string_view text);
 
-// Whether the library stores this text (as read from a file) in GB2312.
-bool convertsToGb2312(std::string_view text);
+// What i18nres fix makes of a UTF-8 text that does not convert: its lookalikes replaced,
+// when there are any and the text then converts to GB2312; nothing otherwise. Bytes that
+// are not UTF-8 stay as they are.
+std::optional<Replaced> fixLookalikes(std::string_view text);
 
 // The UTF-8 form of a code point.
 std::string utf8Of(char32_t codePoint);
+
+// A character as findings name it, such as "U+2014 '—'".
+std::string codePointName(char32_t codePoint);
+
+// A lookalike as findings name it, such as "U+2015 '―' (A1AA)".
+std::string lookalikeName(const Lookalike& lookalike);
 
 }  // namespace i18nres::checker

@@ -54,29 +54,23 @@ std::string now() {
 std::string header(const std::string& project, const std::string& language) {
   const std::string date = now();
   const std::string shown = language.empty() ? "und" : language;
-  return "# Exported by i18nres from " + project +
-         ".\n# Edit the msgstr lines; i18nres import takes them back.\n"
-         "msgid \"\"\nmsgstr \"\"\n"
-         "\"Project-Id-Version: " +
-         project +
-         "\\n\"\n"
-         "\"Report-Msgid-Bugs-To: \\n\"\n"
-         "\"POT-Creation-Date: " +
-         date +
-         "\\n\"\n"
-         "\"PO-Revision-Date: " +
-         date +
-         "\\n\"\n"
-         "\"Last-Translator: i18nres export\\n\"\n"
-         "\"Language-Team: " +
-         shown +
-         "\\n\"\n"
-         "\"Language: " +
-         shown +
-         "\\n\"\n"
-         "\"MIME-Version: 1.0\\n\"\n"
-         "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-         "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+  std::string header = "# Exported by i18nres from " + project +
+                       ".\n# Edit the msgstr lines; i18nres import takes them back.\n"
+                       "msgid \"\"\nmsgstr \"\"\n";
+  auto field = [&header](const char* name, const std::string& value) {
+    header += "\"" + std::string(name) + ": " + value + "\\n\"\n";
+  };
+  field("Project-Id-Version", project);
+  field("Report-Msgid-Bugs-To", "");
+  field("POT-Creation-Date", date);
+  field("PO-Revision-Date", date);
+  field("Last-Translator", "i18nres export");
+  field("Language-Team", shown);
+  field("Language", shown);
+  field("MIME-Version", "1.0");
+  field("Content-Type", "text/plain; charset=UTF-8");
+  field("Content-Transfer-Encoding", "8bit");
+  return header;
 }
 
 std::string message(const std::string& reference, const std::string& key, std::string_view id,
@@ -221,6 +215,7 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   std::string path = file != nullptr ? file->path
                                      : directory + platform::kPathSeparator + "lang_" +
                                            std::string(*language) + ".properties";
+  // A file for the language that the loader could not read is not replaced by a new one.
   for (const std::string& unreadable : placed.unreadable) {
     if (file == nullptr &&
         languageFromFileName(std::filesystem::path(unreadable).filename().string()) == *language) {

@@ -16,7 +16,9 @@ class Placer : public LoadObserver {
  public:
   void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
     if (outcome == FileOutcome::Reading) {
-      directory.files.push_back(PlacedFile{path, std::string(language), {}, {}});
+      PlacedFile& file = directory.files.emplace_back();
+      file.path = path;
+      file.language.assign(language);
     } else if (outcome == FileOutcome::CannotOpen) {
       directory.unreadable.push_back(path);
     }
@@ -40,6 +42,7 @@ class Placer : public LoadObserver {
         lf == nullptr ? file.bytes.size()
                       : static_cast<std::size_t>(static_cast<const char*>(lf) - file.bytes.data());
     entry.conversion = converted.conversion;
+    file.byKey.emplace(entry.key, file.entries.size());
     file.entries.push_back(std::move(entry));
   }
 
@@ -52,10 +55,8 @@ class Placer : public LoadObserver {
 }  // namespace
 
 const PlacedEntry* PlacedFile::find(std::string_view key) const {
-  for (const PlacedEntry& entry : entries) {
-    if (entry.key == key) return &entry;
-  }
-  return nullptr;
+  const auto found = byKey.find(key);
+  return found == byKey.end() ? nullptr : &entries[found->second];
 }
 
 const PlacedFile* PlacedDirectory::fileOf(std::string_view language) const {

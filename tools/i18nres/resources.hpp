@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ struct PlacedFile {
   std::string path;
   std::string language;
   std::string bytes;
-  std::vector<PlacedEntry> entries;  // in line order
+  std::vector<PlacedEntry> entries;                       // in line order
+  std::map<std::string, std::size_t, std::less<>> byKey;  // index into entries
   std::string_view text(const PlacedEntry& entry) const {
     return std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
   }

@@ -110,7 +110,7 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
     } else if (lead >= 0xE0 && lead <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
                (p[2] & 0xC0) == 0x80) {
       c = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+      if (c < 0x800) return std::nullopt;  // overlong; the table holds 0 for surrogates
       p += 3;
     } else {
       return std::nullopt;

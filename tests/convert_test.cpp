@@ -124,7 +124,8 @@ TEST(ConvertEntryText, TheTableLeavesMalformedTextsAndTheLimitToLibiconv) {
   TextConverter table;
   TextConverter libiconv(TextConverter::Route::LibiconvOnly);
   const char* cases[] = {"C0 80",    "E0 80 80", "ED A0 80", "F4 90 80 80", "E4 B8",
-                         "E4 B8 41", "80",       "FE",       "EF BB BF",    "E4 B8 AD FF"};
+                         "E4 B8 41", "80",       "FE",       "EF BB BF",    "E4 B8 AD FF",
+                         "E0 83 A0"};  // the last: U+00E0, which GB2312 has, overlong
   for (const char* bytes : cases) expectSameAsLibiconv(table, libiconv, hex(bytes), bytes);
   std::string text;
   for (int i = 0; i < 260; ++i) {

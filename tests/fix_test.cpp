@@ -70,8 +70,10 @@ TEST(ReplaceFile, KeepsPermissionsAndCreatesNewFiles) {
   TempDir dir;
   const std::string path = dir.write("lang_en.properties", "#a=1\r\n");
   // POSIX permissions: on Windows the file's attributes are carried over instead.
-  const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-  std::filesystem::permissions(path, ownerOnly);
+  // Not what a fresh temporary file gets (0600), so that keeping them shows.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
   const auto permissions = std::filesystem::status(path).permissions();
   EXPECT_EQ(replaceFile(path, "#a=1\r\n", "#a=1\n"), "");
   EXPECT_EQ(contents(path), "#a=1\n");

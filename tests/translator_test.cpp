@@ -108,6 +108,8 @@ TEST(FixCommand, LeavesEverythingInAReadOnlyDirectory) {
 TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   TempDir dir, po;
   writeResources(dir);
+  // A CR in a text that is a msgid's source.
+  dir.write("lang_.properties", "#ok=OK\r\n#title=Save as\n#quote=Say \"hi\"\\n\n");
   dir.write("lang_en.properties", "#ok=OK\n#bad=\xFF\n#nul=a\0b\n"s);
   const Outcome exported = i18nres("export " + dir.str() + " " + po.str());
   ASSERT_EQ(exported.status, 0) << exported.out;

@@ -36,7 +36,8 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
       const std::string_view text =
           std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
       std::string replacement(text);
-      if (!entry.cutAtNul() && !replacement.empty() && replacement.back() == '\r') {
+      // A text ends at its first NUL, so a CR after one is not the text's and stays.
+      if (!replacement.empty() && replacement.back() == '\r') {
         replacement.pop_back();
         fix.changes.emplace_back(entry.line,
                                  "removed the CR at the end of the text of '" + entry.key + "'");

@@ -87,12 +87,6 @@ std::string utf8Of(char32_t c) {
   return out;
 }
 
-namespace {
-
-bool inGb2312Range(unsigned char byte) noexcept { return byte >= 0xA1 && byte <= 0xFE; }
-
-}  // namespace
-
 std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
   static std::map<char32_t, std::optional<Lookalike>> known;
   if (const auto found = known.find(codePoint); found != known.end()) return found->second;
@@ -100,8 +94,8 @@ std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
   const std::string utf8 = utf8Of(codePoint);
   if (!convertAll("gb2312", "UTF-8", utf8)) {
     const std::optional<std::string> cp936 = convertAll("CP936", "UTF-8", utf8);
-    if (cp936 && cp936->size() == 2 && inGb2312Range(static_cast<unsigned char>((*cp936)[0])) &&
-        inGb2312Range(static_cast<unsigned char>((*cp936)[1]))) {
+    // Two bytes that GB2312 reads back, so both in its range A1..FE.
+    if (cp936 && cp936->size() == 2) {
       if (const std::optional<std::string> back = convertAll("UTF-8", "gb2312", *cp936)) {
         const auto decoded = decodeUtf8(*back, 0);
         if (decoded && decoded->second == back->size() && decoded->first != codePoint) {

@@ -128,6 +128,13 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   EXPECT_EQ(zh.at("title"), "另存为\r");  // a CR is said as \r, and comes back
   EXPECT_EQ(zh.at("quote"), "");          // zh_CN lacks it
   EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
+  // msgcat and msgmerge warn of a CR in a msgid, so the source's CR stays out of it.
+  for (const auto& message :
+       i18nres::checker::readPo(contents(po.path() / "template.pot")).messages) {
+    if (message.context == "ok") {
+      EXPECT_EQ(message.id, "OK");
+    }
+  }
 
   std::map<std::string, std::string> before;
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {

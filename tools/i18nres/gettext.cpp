@@ -116,7 +116,7 @@ int exportPo(const std::string& directory, const std::string& outDirectory,
       }
     }
   }
-  // The msgid of each key: the source text, without CRs (gettext wants none in a msgid).
+  // The msgid of each key: the source text, without CRs (msgcat and msgmerge warn of one).
   std::map<std::string, std::string> ids;
   std::map<std::string, std::string> references;
   for (const std::string& key : keys) {

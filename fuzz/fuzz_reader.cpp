@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "catalogue.hpp"
 #include "observer.hpp"
+#include "piece_source.hpp"
 #include "reader.hpp"
 
 namespace {
@@ -47,5 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   i18nres::LanguageTable plain;
   i18nres::readLanguageFile(bytes, plain);
   if (plain.size() != table.size()) std::abort();
+  // Nor does reading the bytes in pieces, whatever their size and the reads' sizes.
+  if (size > 0) {
+    i18nres::test::PieceSource source({std::string(bytes.substr(1))}, data[0] % 7 + 1);
+    i18nres::LanguageTable pieces;
+    i18nres::readLanguageSource(source, pieces, data[0] / 7 % 32 + 1);
+    i18nres::LanguageTable whole;
+    i18nres::readLanguageFile(bytes.substr(1), whole);
+    if (pieces.keys() != whole.keys()) std::abort();
+    for (std::string_view key : whole.keys()) {
+      if (pieces.find(key) != whole.find(key)) std::abort();
+    }
+  }
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/platform.hpp"
+
 namespace i18nres {
 
 namespace {
@@ -170,7 +172,7 @@ std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view ke
 
 // Returns the slot where a new record of this hash goes: the first free one of the first
 // group, from the home group on, that has room.
-std::size_t LanguageTable::freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept {
+std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noexcept {
   const std::size_t mask = groups.size() - 1;
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
     const std::uint64_t empty = zeroBytes(tagWord(groups[g].tags));
@@ -180,7 +182,7 @@ std::size_t LanguageTable::freeSlot(const std::vector<Group>& groups, std::size_
 
 // Rehashes every record into a fresh index of slotCount slots (a power of two, at least 16).
 void LanguageTable::rebuildIndex(std::size_t slotCount) {
-  std::vector<Group> groups(slotCount / 8, Group{});
+  Groups groups(slotCount / 8, Group{});
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(offset);
     const std::size_t hash = hashKey(record.key);
@@ -200,6 +202,14 @@ void LanguageTable::growArena(std::size_t capacity) {
   arena_.release();
   arena_.reset(static_cast<char*>(grown));
   capacity_ = capacity;
+  platform::adviseLargeBlock(grown, capacity);
+}
+
+void* LanguageTable::allocateBlock(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  platform::adviseLargeBlock(block, bytes);
+  return block;
 }
 
 std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKey(key); }

@@ -79,6 +79,19 @@ class LanguageTable {
   struct Free {
     void operator()(char* bytes) const noexcept { std::free(bytes); }
   };
+  // Allocates as the arena is allocated, so that a large index may have large pages too.
+  template <typename T>
+  struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>& /*other*/) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(allocateBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t /*count*/) noexcept { std::free(block); }
+    friend bool operator==(BlockAllocator, BlockAllocator) noexcept { return true; }
+    friend bool operator!=(BlockAllocator, BlockAllocator) noexcept { return false; }
+  };
+  using Groups = std::vector<Group, BlockAllocator<Group>>;
 
   static constexpr std::size_t kPresent = ~std::size_t{0};
 
@@ -92,14 +105,16 @@ class LanguageTable {
   // The record of key, if the table holds it, and else (if free is given) its free slot.
   std::optional<Record> recordOf(std::string_view key, std::size_t hash,
                                  std::size_t* free = nullptr) const noexcept;
-  static std::size_t freeSlot(const std::vector<Group>& groups, std::size_t hash) noexcept;
+  static std::size_t freeSlot(const Groups& groups, std::size_t hash) noexcept;
+  // malloc, and the advice that a large block holds one table; throws when memory is short.
+  static void* allocateBlock(std::size_t bytes);
   void rebuildIndex(std::size_t slotCount);
   void growArena(std::size_t capacity);
 
   std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
-  std::vector<Group> groups_;
+  Groups groups_;
   std::size_t groupMask_ = 0;  // groups_.size() - 1
   std::size_t size_ = 0;
 };

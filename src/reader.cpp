@@ -1,6 +1,8 @@
 #include "reader.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "convert.hpp"
 #include "observer.hpp"
@@ -30,17 +32,30 @@ LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept {
 
 namespace {
 
-// How many lines start with '#': no more entries than that can come from the bytes.
-std::size_t entryLinesIn(std::string_view bytes) noexcept {
-  std::size_t count = !bytes.empty() && bytes.front() == '#';
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    p = static_cast<const char*>(lf) + 1;
-    if (p == end) break;
-    count += *p == '#';
+// Counts the lines that start with '#', over bytes that may come in pieces: no more
+// entries than that can come from them.
+struct EntryLineCounter {
+  std::size_t lines = 0;
+  bool atLineStart = true;
+
+  void count(std::string_view bytes) noexcept {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end) {
+      lines += atLineStart && *p == '#';
+      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      atLineStart = lf != nullptr;
+      if (lf == nullptr) return;
+      p = static_cast<const char*>(lf) + 1;
+    }
   }
-  return count;
+};
+
+// Makes room in table for every entry that a file of this many bytes and entry lines
+// holds: a record is at most its line with its '#' and '=' given up for a short header,
+// and a long header needs a 64 KiB line.
+void reserveFor(LanguageTable& table, std::size_t entryLines, std::size_t bytes) {
+  table.reserve(entryLines, bytes + 2 * entryLines + 12 * (bytes / 0xFFFF + 1));
 }
 
 // Lines are split a batch ahead of being added, so that the index groups of a batch's keys
@@ -54,57 +69,139 @@ struct PendingLine {
   std::size_t hash;
 };
 
+// Adds the entry lines of a file to a table, whether the file comes whole or in pieces.
+class LineReader {
+ public:
+  LineReader(LanguageTable& table, LoadObserver* observer) : table_(table), observer_(observer) {}
+
+  // Reads every line of bytes, which end at the end of a line or of the file.
+  void read(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+      const std::size_t length =
+          lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
+      PendingLine& line = batch_[pending_++];
+      line.bytes = bytes.substr(0, length);
+      bytes.remove_prefix(lf == nullptr ? length : length + 1);
+      line.kind = splitEntryLine(line.bytes, line.entry);
+      if (line.kind == LineKind::Entry) {
+        line.hash = LanguageTable::hashOf(line.entry.key);
+        table_.prefetch(line.hash);
+      }
+      if (pending_ == kBatch) addBatch();
+    }
+    addBatch();  // the batch holds views of bytes, which the caller may now reuse
+  }
+
+ private:
+  // Adds the batch's entries in line order and tells the observer about each line.
+  void addBatch() {
+    for (std::size_t i = 0; i < pending_; ++i) {
+      const PendingLine& line = batch_[i];
+      ++lineNumber_;
+      if (line.kind != LineKind::Entry) {
+        if (observer_ != nullptr) observer_->onSkippedLine(lineNumber_, line.bytes, line.kind);
+        continue;
+      }
+      ConvertedText converted{};
+      const bool added = table_.addWith(line.entry.key, line.hash, [&] {
+        converted = converter_.convertEntryText(line.entry.text);
+        return converted.text;
+      });
+      if (observer_ == nullptr) continue;
+      if (added) {
+        observer_->onEntry(lineNumber_, line.entry.key, line.entry.text, converted);
+      } else {
+        observer_->onDuplicate(lineNumber_, line.entry.key);
+      }
+    }
+    pending_ = 0;
+  }
+
+  TextConverter converter_;
+  LanguageTable& table_;
+  LoadObserver* observer_;
+  PendingLine batch_[kBatch];
+  std::size_t pending_ = 0;
+  std::size_t lineNumber_ = 0;
+};
+
+// A buffer that is not cleared when it is made or grown: the reads fill it.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(std::size_t size) : bytes_(new char[size]), size_(size) {}
+  char* data() const noexcept { return bytes_.get(); }
+  std::size_t size() const noexcept { return size_; }
+  // Doubles the buffer, keeping its first held bytes.
+  void grow(std::size_t held) {
+    std::unique_ptr<char[]> grown(new char[size_ * 2]);
+    std::memcpy(grown.get(), bytes_.get(), held);
+    bytes_.swap(grown);
+    size_ *= 2;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
+// Reads from source until buffer is full or the bytes end; returns how many it holds.
+std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
+  std::size_t held = 0;
+  while (held < buffer.size()) {
+    const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
+    if (got == 0) break;
+    held += got;
+  }
+  return held;
+}
+
 }  // namespace
 
 void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver* observer) {
   if (observer != nullptr) observer->onFileBytes(bytes);
-  TextConverter converter;
-  // Room for every entry the bytes can hold, at once: a record is at most its line with
-  // its '#' and '=' given up for a short header, and a long header needs a 64 KiB line.
-  const std::size_t entries = entryLinesIn(bytes);
-  table.reserve(entries, bytes.size() + 2 * entries + 12 * (bytes.size() / 0xFFFF + 1));
+  EntryLineCounter counter;
+  counter.count(bytes);
+  reserveFor(table, counter.lines, bytes.size());
+  LineReader(table, observer).read(bytes);
+  table.shrink();
+}
 
-  PendingLine batch[kBatch];
-  std::size_t pending = 0;
-  std::size_t lineNumber = 0;
-  // Adds the batch's entries in line order and tells the observer about each line.
-  auto addBatch = [&] {
-    for (std::size_t i = 0; i < pending; ++i) {
-      const PendingLine& line = batch[i];
-      ++lineNumber;
-      if (line.kind != LineKind::Entry) {
-        if (observer != nullptr) observer->onSkippedLine(lineNumber, line.bytes, line.kind);
-        continue;
-      }
-      ConvertedText converted{};
-      const bool added = table.addWith(line.entry.key, line.hash, [&] {
-        converted = converter.convertEntryText(line.entry.text);
-        return converted.text;
-      });
-      if (observer == nullptr) continue;
-      if (added) {
-        observer->onEntry(lineNumber, line.entry.key, line.entry.text, converted);
-      } else {
-        observer->onDuplicate(lineNumber, line.entry.key);
-      }
+void readLanguageSource(ByteSource& source, LanguageTable& table, std::size_t pieceSize) {
+  PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
+  std::size_t held = fill(source, buffer);
+  const bool fits = held < buffer.size();
+  EntryLineCounter counter;
+  counter.count(std::string_view(buffer.data(), held));
+  std::size_t bytes = held;
+  if (!fits) {
+    for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0; bytes += got) {
+      counter.count(std::string_view(buffer.data(), got));
     }
-    pending = 0;
-  };
-  while (!bytes.empty()) {
-    const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t length =
-        lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
-    PendingLine& line = batch[pending++];
-    line.bytes = bytes.substr(0, length);
-    bytes.remove_prefix(lf == nullptr ? length : length + 1);
-    line.kind = splitEntryLine(line.bytes, line.entry);
-    if (line.kind == LineKind::Entry) {
-      line.hash = LanguageTable::hashOf(line.entry.key);
-      table.prefetch(line.hash);
-    }
-    if (pending == kBatch) addBatch();
+    // A source that cannot start again ends here, as at a read error.
+    if (!source.rewind()) return;
+    held = 0;
   }
-  addBatch();
+  reserveFor(table, counter.lines, bytes);
+
+  LineReader lines(table, nullptr);
+  // Each piece is read up to its last LF; the unfinished line then moves to the front.
+  while (!fits) {
+    if (held == buffer.size()) buffer.grow(held);  // a line longer than the buffer
+    const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
+    if (got == 0) break;
+    const std::size_t end = held + got;
+    std::size_t complete = end;
+    while (complete > held && buffer.data()[complete - 1] != '\n') --complete;
+    if (complete == held) {  // no line ends in what came
+      held = end;
+      continue;
+    }
+    lines.read(std::string_view(buffer.data(), complete));
+    std::memmove(buffer.data(), buffer.data() + complete, end - complete);
+    held = end - complete;
+  }
+  lines.read(std::string_view(buffer.data(), held));  // the whole file, or its last line
   table.shrink();
 }
 

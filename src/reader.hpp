@@ -37,4 +37,25 @@ LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;
 void readLanguageFile(std::string_view bytes, LanguageTable& table,
                       LoadObserver* observer = nullptr);
 
+// Where the bytes of a file come from, a piece at a time.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to size bytes into buffer; 0 at the end of the bytes, or on a read error.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // Starts again from the first byte; false when it cannot.
+  virtual bool rewind() = 0;
+  // How many bytes it expects to give, 0 when it cannot tell: a hint, for the buffer.
+  virtual std::size_t expectedSize() const = 0;
+};
+
+// The bytes a file is read through at a time: large files then never sit in memory whole.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// Reads a file into table as readLanguageFile reads its bytes, through a buffer of
+// pieceSize bytes, which only a longer line grows. A file that does not fit in one piece
+// is read twice: first to count its lines, so that the table is sized once.
+void readLanguageSource(ByteSource& source, LanguageTable& table,
+                        std::size_t pieceSize = kPieceSize);
+
 }  // namespace i18nres

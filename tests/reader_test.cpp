@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "observer.hpp"
+#include "piece_source.hpp"
 #include "support.hpp"
 
 namespace i18nres {
@@ -69,6 +73,50 @@ TEST(ReadLanguageFile, LineRules) {
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.bytes), c.entries) << c.what;
   EXPECT_EQ(read(""), Entries{});
+}
+
+Entries readInPieces(std::vector<std::string> passes, std::size_t pieceSize,
+                     std::size_t mostPerRead = ~std::size_t{0}) {
+  test::PieceSource source(std::move(passes), mostPerRead);
+  LanguageTable table;
+  readLanguageSource(source, table, pieceSize);
+  Entries entries;
+  for (std::string_view key : table.keys())
+    entries[std::string(key)] = std::string(*table.find(key));
+  return entries;
+}
+
+// Lines that cross pieces, lines longer than a piece, short reads: a file read in pieces
+// holds exactly what its bytes read whole hold.
+TEST(ReadLanguageSource, GivesWhatTheWholeBytesGiveAtAnyPieceSize) {
+  using namespace std::string_literals;
+  const std::string longText(3000, 'x');
+  const std::string bytes = "#a=1\n\n#a=2\nplain\n#lonely\n#crlf=t\r\n#zh="s + kZhong + kZhong +
+                            "\n#nul=te\0xt\n#long="s + longText + "\n#" + longText + "=k\n" +
+                            hex("EF BB BF") + "#bom=1\n#last=no LF";
+  const Entries whole = read(bytes);
+  ASSERT_EQ(whole.size(), 7u);
+  for (const std::size_t pieceSize : {1, 2, 3, 5, 8, 64, 4096, 1 << 20}) {
+    EXPECT_EQ(readInPieces({bytes}, pieceSize), whole) << pieceSize;
+    EXPECT_EQ(readInPieces({bytes}, pieceSize, 3), whole) << pieceSize << ", 3 bytes a read";
+  }
+  for (const char* tail : {"", "\n", "#", "\n#", "#k=v\n\n"}) {
+    EXPECT_EQ(readInPieces({bytes + tail}, 7), read(bytes + tail)) << tail;
+  }
+}
+
+// The first pass only sizes the table: a file that changed before it is read again gives
+// what it holds then.
+TEST(ReadLanguageSource, AFileThatChangesBetweenItsPassesGivesItsLaterBytes) {
+  std::string few;
+  std::string many;
+  for (int i = 0; i < 200; ++i) {
+    const std::string line = "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    if (i < 10) few += line;
+    many += line;
+  }
+  EXPECT_EQ(readInPieces({few, many}, 16), read(many));
+  EXPECT_EQ(readInPieces({many, few}, 16), read(few));
 }
 
 TEST(ReadLanguageFile, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {

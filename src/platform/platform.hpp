@@ -1,8 +1,12 @@
 // What the loaders need from the operating system: one implementation per platform.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "reader.hpp"
 
 namespace i18nres::platform {
 
@@ -18,8 +22,28 @@ extern const char kPathSeparator;
 // searched.
 std::vector<std::string> listLanguageFiles(const std::string& directory);
 
-// Reads the whole file at path into bytes without blocking on it. Returns false when it
-// cannot be opened as a readable file. A read error ends the file where it happened.
-bool readFile(const std::string& path, std::string& bytes);
+// Tells the system that a block of memory, just allocated, holds one large table, which
+// it may then back with large pages where it can. Small blocks are left as they are.
+void adviseLargeBlock(void* block, std::size_t size) noexcept;
+
+// A language file opened for reading. A read error ends the file where it happened.
+class File final : public ByteSource {
+ public:
+  File() = default;
+  ~File() override;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens path as a readable file without blocking on it; false when it cannot.
+  bool open(const std::string& path);
+
+  std::size_t read(char* buffer, std::size_t size) override;
+  bool rewind() override;
+  std::size_t expectedSize() const override { return size_; }
+
+ private:
+  std::intptr_t handle_ = -1;  // the descriptor on POSIX, the FILE* on Windows
+  std::size_t size_ = 0;       // the size when it was opened
+};
 
 }  // namespace i18nres::platform

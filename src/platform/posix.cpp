@@ -1,11 +1,14 @@
 // Directory listing and file reading on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -40,11 +43,6 @@ struct DirCloser {
   void operator()(DIR* dir) const noexcept { closedir(dir); }
 };
 
-struct FdCloser {
-  int fd;
-  ~FdCloser() { close(fd); }
-};
-
 }  // namespace
 
 std::vector<std::string> listLanguageFiles(const std::string& directory) {
@@ -63,28 +61,50 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   return names;
 }
 
-bool readFile(const std::string& path, std::string& bytes) {
-  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const FdCloser closer{fd};
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+void adviseLargeBlock(void* block, std::size_t size) noexcept {
+#if defined(MADV_HUGEPAGE)
+  // Transparent huge pages, where the system offers them for blocks that ask: a large
+  // table then costs one page fault per 2 MiB it fills rather than one per 4 KiB.
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  if (size < 2 * kHugePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  static_cast<void>(block);
+  static_cast<void>(size);
+#endif
+}
 
-  bytes.clear();
-  std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
-  bytes.resize(std::max<std::size_t>(size, 4096) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    used += static_cast<std::size_t>(got);
+File::~File() {
+  if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+bool File::open(const std::string& path) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return false;
   }
-  bytes.resize(used);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle_ = fd;
+  size_ = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
   return true;
 }
+
+std::size_t File::read(char* buffer, std::size_t size) {
+  size = std::min<std::size_t>(size, SSIZE_MAX);
+  for (;;) {
+    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+}
+
+bool File::rewind() { return lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0; }
 
 }  // namespace i18nres::platform

@@ -1,9 +1,12 @@
 // Directory search and file reading on Windows, through the narrow (ANSI) interfaces.
 #include <windows.h>
 
+#include <io.h>
 #include <share.h>
 #include <stdio.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform.hpp"
@@ -16,10 +19,6 @@ namespace {
 
 struct SearchCloser {
   void operator()(HANDLE search) const noexcept { FindClose(search); }
-};
-
-struct FileCloser {
-  void operator()(FILE* file) const noexcept { fclose(file); }
 };
 
 }  // namespace
@@ -38,18 +37,27 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   return names;
 }
 
-bool readFile(const std::string& path, std::string& bytes) {
+// Large pages need a privilege that hosts do not hold, so blocks stay as they are.
+void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
+
+File::~File() {
+  if (handle_ != -1) fclose(reinterpret_cast<FILE*>(handle_));
+}
+
+bool File::open(const std::string& path) {
   // Binary mode, and other readers and writers are not locked out.
-  const std::unique_ptr<FILE, FileCloser> file(_fsopen(path.c_str(), "rb", _SH_DENYNO));
-  if (!file) return false;
-  bytes.clear();
-  char chunk[65536];
-  for (;;) {
-    const std::size_t got = fread(chunk, 1, sizeof chunk, file.get());
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
+  FILE* file = _fsopen(path.c_str(), "rb", _SH_DENYNO);
+  if (file == nullptr) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  const __int64 length = _filelengthi64(_fileno(file));
+  size_ = length > 0 ? static_cast<std::size_t>(std::min<unsigned __int64>(length, SIZE_MAX)) : 0;
   return true;
 }
+
+std::size_t File::read(char* buffer, std::size_t size) {
+  return fread(buffer, 1, size, reinterpret_cast<FILE*>(handle_));
+}
+
+bool File::rewind() { return fseek(reinterpret_cast<FILE*>(handle_), 0, SEEK_SET) == 0; }
 
 }  // namespace i18nres::platform

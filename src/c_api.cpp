@@ -47,8 +47,8 @@ I18NRES_EXPORT int I18NRES_CALL getI18nRes(const char* language, const char* key
   if (text == nullptr) return 0;
   *text = nullptr;
   if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
-  if (const auto found = theCatalogue.lookup(std::string_view(language), std::string_view(key)))
-    *text = i18nres::copyText(*found);
+  const std::string_view found = theCatalogue.textOf(language, key);
+  if (found.data() != nullptr) *text = i18nres::copyText(found);
   return 0;
 }
 

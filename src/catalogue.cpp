@@ -135,8 +135,7 @@ std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLen
   return (isShort ? 4 : 12) + keyLength + textLength;
 }
 
-LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept {
-  const char* record = arena_.get() + offset;
+LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
   std::uint16_t lengths[2];
   std::memcpy(lengths, record, sizeof lengths);
   if (lengths[0] != kLongRecord) {
@@ -149,10 +148,10 @@ LanguageTable::Record LanguageTable::recordAt(std::size_t offset) const noexcept
                 std::string_view(record + 12 + longLengths[0], longLengths[1])};
 }
 
-// Returns the record of key, or nothing; then, if asked, also the slot where key would go:
+// Returns the record of key, or null; then, if asked, also the slot where key would go:
 // the first free one of the group where the search ended, which is where freeSlot looks.
-std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view key, std::size_t hash,
-                                                             std::size_t* free) const noexcept {
+const char* LanguageTable::recordOf(std::string_view key, std::size_t hash,
+                                    std::size_t* free) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -160,12 +159,12 @@ std::optional<LanguageTable::Record> LanguageTable::recordOf(std::string_view ke
     const std::uint64_t tags = tagWord(group.tags);
     for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
       const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
-      const Record record = recordAt(group.offsets[i]);
-      if (sameBytes(record.key, key)) return record;
+      const char* record = arena_.get() + group.offsets[i];
+      if (sameBytes(recordAt(record).key, key)) return record;
     }
     if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
       if (free != nullptr) *free = g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
-      return std::nullopt;
+      return nullptr;
     }
   }
 }
@@ -184,7 +183,7 @@ std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noex
 void LanguageTable::rebuildIndex(std::size_t slotCount) {
   Groups groups(slotCount / 8, Group{});
   for (std::size_t offset = 0; offset < used_;) {
-    const Record record = recordAt(offset);
+    const Record record = recordAt(arena_.get() + offset);
     const std::size_t hash = hashKey(record.key);
     const std::size_t slot = freeSlot(groups, hash);
     groups[slot >> 3].tags[slot & 7] = tagOf(hash);
@@ -260,16 +259,11 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   ++size_;
 }
 
-std::optional<std::string_view> LanguageTable::find(std::string_view key) const noexcept {
-  return find(key, hashKey(key));
-}
-
-std::optional<std::string_view> LanguageTable::find(std::string_view key,
-                                                    std::size_t hash) const noexcept {
-  if (groups_.empty()) return std::nullopt;
-  const std::optional<Record> record = recordOf(key, hash);
-  if (!record) return std::nullopt;
-  return record->text;
+std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+  if (groups_.empty()) return {};
+  const char* record = recordOf(key, hash);
+  if (record == nullptr) return {};
+  return recordAt(record).text;
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
@@ -277,7 +271,7 @@ std::vector<std::string_view> LanguageTable::keys() const {
   result.reserve(size_);
   for (const Group& group : groups_) {
     for (std::size_t i = 0; i < 8; ++i) {
-      if (group.tags[i] != 0) result.push_back(recordAt(group.offsets[i]).key);
+      if (group.tags[i] != 0) result.push_back(recordAt(arena_.get() + group.offsets[i]).key);
     }
   }
   std::sort(result.begin(), result.end());
@@ -363,13 +357,12 @@ const Catalogue::Language* Catalogue::answering(std::string_view language) const
   return found != nullptr ? found : fallback_;
 }
 
-std::optional<std::string_view> Catalogue::lookup(std::string_view language,
-                                                  std::string_view key) const noexcept {
+std::string_view Catalogue::textOf(std::string_view language, std::string_view key) const noexcept {
   // The key's hash first: it does not wait for the language, so the two overlap.
   const std::size_t hash = hashKey(key);
   const Language* answer = answering(language);
-  if (answer == nullptr) return std::nullopt;
-  return answer->second.find(key, hash);
+  if (answer == nullptr) return {};
+  return answer->second.textOf(key, hash);
 }
 
 void Catalogue::clear() noexcept {

@@ -48,9 +48,18 @@ class LanguageTable {
   }
 
   // Returns the text stored for key, if any.
-  std::optional<std::string_view> find(std::string_view key) const noexcept;
+  std::optional<std::string_view> find(std::string_view key) const noexcept {
+    return find(key, hashOf(key));
+  }
   // The same, given hashOf(key).
-  std::optional<std::string_view> find(std::string_view key, std::size_t hash) const noexcept;
+  std::optional<std::string_view> find(std::string_view key, std::size_t hash) const noexcept {
+    const std::string_view text = textOf(key, hash);
+    if (text.data() == nullptr) return std::nullopt;
+    return text;
+  }
+  // The same as a view whose data() is null when key is absent: a lookup's result then
+  // comes back in registers.
+  std::string_view textOf(std::string_view key, std::size_t hash) const noexcept;
 
   // The hash under which find looks key up.
   static std::size_t hashOf(std::string_view key) noexcept;
@@ -101,10 +110,10 @@ class LanguageTable {
   std::size_t prepare(std::string_view key, std::size_t hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
-  Record recordAt(std::size_t offset) const noexcept;
-  // The record of key, if the table holds it, and else (if free is given) its free slot.
-  std::optional<Record> recordOf(std::string_view key, std::size_t hash,
-                                 std::size_t* free = nullptr) const noexcept;
+  static Record recordAt(const char* record) noexcept;
+  // The record of key, or null; then (if free is given) also key's free slot.
+  const char* recordOf(std::string_view key, std::size_t hash,
+                       std::size_t* free = nullptr) const noexcept;
   static std::size_t freeSlot(const Groups& groups, std::size_t hash) noexcept;
   // malloc, and the advice that a large block holds one table; throws when memory is short.
   static void* allocateBlock(std::size_t bytes);
@@ -140,7 +149,13 @@ class Catalogue {
 
   // Looks key up in the language that answers for language.
   std::optional<std::string_view> lookup(std::string_view language,
-                                         std::string_view key) const noexcept;
+                                         std::string_view key) const noexcept {
+    const std::string_view text = textOf(language, key);
+    if (text.data() == nullptr) return std::nullopt;
+    return text;
+  }
+  // The same as a view whose data() is null when nothing is found.
+  std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   void clear() noexcept;

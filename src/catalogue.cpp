@@ -100,6 +100,11 @@ std::uint8_t tagOf(std::size_t hash) noexcept {
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
 
+// A text's length as its slot keeps it: kLongRecord for one of that length or longer.
+std::uint16_t slotLength(std::size_t textLength) noexcept {
+  return static_cast<std::uint16_t>(std::min<std::size_t>(textLength, kLongRecord));
+}
+
 // Few languages are compared one by one, which is cheaper than hashing the name.
 constexpr std::size_t kListedLanguages = 4;
 
@@ -188,6 +193,7 @@ void LanguageTable::rebuildIndex(std::size_t slotCount) {
     const std::size_t slot = freeSlot(groups, hash);
     groups[slot >> 3].tags[slot & 7] = tagOf(hash);
     groups[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(offset);
+    groups[slot >> 3].textLengths[slot & 7] = slotLength(record.text.size());
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
   groups.swap(groups_);
@@ -255,15 +261,37 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
   groups_[slot >> 3].tags[slot & 7] = tagOf(hash);
   groups_[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(used_);
+  groups_[slot >> 3].textLengths[slot & 7] = slotLength(text.size());
   used_ += size;
   ++size_;
 }
 
+// A hit's length comes from its slot, and where its text starts follows from the key that
+// was asked for: so the host's copy can be sized while the record is still on its way from
+// memory, and only the key comparison waits for it.
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
   if (groups_.empty()) return {};
-  const char* record = recordOf(key, hash);
-  if (record == nullptr) return {};
-  return recordAt(record).text;
+  const std::size_t mask = groupMask_;
+  const std::uint64_t wanted = kLowBits * tagOf(hash);
+  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
+    const Group& group = groups_[g];
+    const std::uint64_t tags = tagWord(group.tags);
+    for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
+      const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
+      const char* record = arena_.get() + group.offsets[i];
+      const std::size_t length = group.textLengths[i];
+      if (length != kLongRecord && key.size() < kLongRecord) {
+        // A short record: its key at 4, its text right after.
+        std::uint16_t keyLength;
+        std::memcpy(&keyLength, record, sizeof keyLength);
+        if (keyLength == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
+          return std::string_view(record + 4 + key.size(), length);
+      } else if (const Record found = recordAt(record); sameBytes(found.key, key)) {
+        return found.text;
+      }
+    }
+    if (zeroBytes(tags) != 0) return {};
+  }
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {

@@ -18,8 +18,9 @@ namespace i18nres {
 // Each entry is one record in a byte arena: its key length and text length (16 bits
 // each; 0xFFFF and two 32-bit lengths for the rare longer ones), then the key, then the
 // text. An open-addressing hash index, at most three quarters full, holds the record
-// offsets in groups of eight, with one byte of each key's hash beside them in the same
-// cache line, so that a probe rarely reads a record that is not the one it looks for.
+// offsets in groups of eight, with one byte of each key's hash and the text's length beside
+// them, so that a probe rarely reads a record that is not the one it
+// looks for, and a hit's copy can be sized before its record is read.
 // Nothing outside observes the order of the entries except keys(), which sorts them.
 class LanguageTable {
  public:
@@ -82,8 +83,9 @@ class LanguageTable {
     std::string_view text;
   };
   struct Group {
-    std::uint8_t tags[8];      // per slot: 0 when empty, else 0x80 | 7 bits of hash
-    std::uint32_t offsets[8];  // per slot: the record's offset in the arena
+    std::uint8_t tags[8];          // per slot: 0 when empty, else 0x80 | 7 bits of hash
+    std::uint32_t offsets[8];      // per slot: the record's offset in the arena
+    std::uint16_t textLengths[8];  // per slot: the text's length, 0xFFFF from 0xFFFF on
   };
   struct Free {
     void operator()(char* bytes) const noexcept { std::free(bytes); }

@@ -7,6 +7,7 @@
 #include "loader.hpp"
 #include "loader_support.hpp"
 #include "platform/platform.hpp"
+#include "reader.hpp"
 #include "support.hpp"
 
 namespace i18nres {
@@ -47,6 +48,26 @@ TEST(LoadLanguageFile, TrimsNoSeparator) {
   loadLanguageFile(catalogue, dir.str() + separator, "lang_en.properties", &recorder);
   EXPECT_EQ(recorder.paths,
             std::vector<std::string>{dir.str() + separator + separator + "lang_en.properties"});
+}
+
+// A file larger than the piece it is read through: its lines cross pieces, and the first
+// pass that sizes the table reads it before the second reads its entries.
+TEST(LoadLanguageFile, AFileOfManyPiecesLoadsAsItsBytesReadWhole) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < kPieceSize * 5 / 2; ++i) {
+    bytes += "#key." + std::to_string(i) + "=" +
+             std::string(static_cast<std::size_t>(i % 300), 'x') + (i % 5 == 0 ? "\r\n" : "\n");
+  }
+  bytes += "#a line longer than a piece=" + std::string(kPieceSize + 7, 'y');  // and no LF
+  TempDir dir;
+  dir.write("lang_en.properties", bytes);
+  Catalogue catalogue;
+  loadLanguageFile(catalogue, dir.str(), "lang_en.properties");
+  const LanguageTable& loaded = *catalogue.findLanguage("en");
+  LanguageTable whole;
+  readLanguageFile(bytes, whole);
+  ASSERT_EQ(loaded.keys(), whole.keys());
+  for (std::string_view key : whole.keys()) ASSERT_EQ(loaded.find(key), whole.find(key)) << key;
 }
 
 }  // namespace

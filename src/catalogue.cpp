@@ -153,27 +153,6 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
                 std::string_view(record + 12 + longLengths[0], longLengths[1])};
 }
 
-// Returns the record of key, or null; then, if asked, also the slot where key would go:
-// the first free one of the group where the search ended, which is where freeSlot looks.
-const char* LanguageTable::recordOf(std::string_view key, std::size_t hash,
-                                    std::size_t* free) const noexcept {
-  const std::size_t mask = groupMask_;
-  const std::uint64_t wanted = kLowBits * tagOf(hash);
-  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
-    const Group& group = groups_[g];
-    const std::uint64_t tags = tagWord(group.tags);
-    for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
-      const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
-      const char* record = arena_.get() + group.offsets[i];
-      if (sameBytes(recordAt(record).key, key)) return record;
-    }
-    if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
-      if (free != nullptr) *free = g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
-      return nullptr;
-    }
-  }
-}
-
 // Returns the slot where a new record of this hash goes: the first free one of the first
 // group, from the home group on, that has room.
 std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noexcept {
@@ -222,7 +201,7 @@ std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKe
 std::size_t LanguageTable::prepare(std::string_view key, std::size_t hash) {
   if (groups_.empty()) rebuildIndex(kMinimumSlots);
   std::size_t slot = kPresent;
-  return recordOf(key, hash, &slot) ? kPresent : slot;
+  return probe(key, hash, &slot).data() != nullptr ? kPresent : slot;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
@@ -266,11 +245,13 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   ++size_;
 }
 
-// A hit's length comes from its slot, and where its text starts follows from the key that
-// was asked for: so the host's copy can be sized while the record is still on its way from
-// memory, and only the key comparison waits for it.
-std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
-  if (groups_.empty()) return {};
+// Returns the text of key, or a view with a null data(); then, if asked, also the slot where
+// key would go: the first free one of the group where the search ended, which is where
+// freeSlot looks. A hit's length comes from its slot, and where its text starts follows from
+// the key that was asked for: so the host's copy can be sized while the record is still on
+// its way from memory, and only the key comparison waits for it.
+std::string_view LanguageTable::probe(std::string_view key, std::size_t hash,
+                                      std::size_t* free) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -290,8 +271,16 @@ std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) c
         return found.text;
       }
     }
-    if (zeroBytes(tags) != 0) return {};
+    if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
+      if (free != nullptr) *free = g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
+      return {};
+    }
   }
+}
+
+std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+  if (groups_.empty()) return {};
+  return probe(key, hash, nullptr);
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {

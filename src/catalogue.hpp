@@ -113,9 +113,8 @@ class LanguageTable {
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   static Record recordAt(const char* record) noexcept;
-  // The record of key, or null; then (if free is given) also key's free slot.
-  const char* recordOf(std::string_view key, std::size_t hash,
-                       std::size_t* free = nullptr) const noexcept;
+  // The text of key, or a view with a null data(); then (if free is given) also key's slot.
+  std::string_view probe(std::string_view key, std::size_t hash, std::size_t* free) const noexcept;
   static std::size_t freeSlot(const Groups& groups, std::size_t hash) noexcept;
   // malloc, and the advice that a large block holds one table; throws when memory is short.
   static void* allocateBlock(std::size_t bytes);

@@ -121,7 +121,7 @@ class LineReader {
   TextConverter converter_;
   LanguageTable& table_;
   LoadObserver* observer_;
-  PendingLine batch_[kBatch];
+  PendingLine batch_[kBatch]{};
   std::size_t pending_ = 0;
   std::size_t lineNumber_ = 0;
 };

@@ -132,12 +132,15 @@ class PieceBuffer {
   explicit PieceBuffer(std::size_t size) : bytes_(new char[size]), size_(size) {}
   char* data() const noexcept { return bytes_.get(); }
   std::size_t size() const noexcept { return size_; }
-  // Doubles the buffer, keeping its first held bytes.
-  void grow(std::size_t held) {
-    std::unique_ptr<char[]> grown(new char[size_ * 2]);
+  // Makes the buffer larger, keeping its first held bytes: twice as large, or just large
+  // enough for the expected rest of the file, where that is between the two.
+  void grow(std::size_t held, std::size_t expectedRest) {
+    const std::size_t size =
+        expectedRest >= size_ ? std::min(expectedRest + 1, size_ * 2) : size_ * 2;
+    std::unique_ptr<char[]> grown(new char[size]);
     std::memcpy(grown.get(), bytes_.get(), held);
     bytes_.swap(grown);
-    size_ *= 2;
+    size_ = size;
   }
 
  private:
@@ -185,9 +188,12 @@ void readLanguageSource(ByteSource& source, LanguageTable& table, std::size_t pi
   reserveFor(table, counter.lines, bytes);
 
   LineReader lines(table, nullptr);
+  std::size_t start = 0;  // where in the file the buffer starts
   // Each piece is read up to its last LF; the unfinished line then moves to the front.
   while (!fits) {
-    if (held == buffer.size()) buffer.grow(held);  // a line longer than the buffer
+    if (held == buffer.size()) {  // a line longer than the buffer
+      buffer.grow(held, bytes > start ? bytes - start : 0);
+    }
     const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
     if (got == 0) break;
     const std::size_t end = held + got;
@@ -200,6 +206,7 @@ void readLanguageSource(ByteSource& source, LanguageTable& table, std::size_t pi
     lines.read(std::string_view(buffer.data(), complete));
     std::memmove(buffer.data(), buffer.data() + complete, end - complete);
     held = end - complete;
+    start += complete;
   }
   lines.read(std::string_view(buffer.data(), held));  // the whole file, or its last line
   table.shrink();

@@ -127,6 +127,11 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   return (word - kLowBits) & ~word & kHighBits;
 }
 
+// The slot of group g that the lowest byte flagged in bits stands for.
+[[gnu::always_inline]] inline std::size_t slotIn(std::size_t g, std::uint64_t bits) noexcept {
+  return g * 8 + static_cast<std::size_t>(__builtin_ctzll(bits) / 8);
+}
+
 [[gnu::always_inline]] inline std::uint64_t tagWord(const std::uint8_t* tags) noexcept {
   std::uint64_t word;
   std::memcpy(&word, tags, 8);
@@ -159,8 +164,17 @@ std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noex
   const std::size_t mask = groups.size() - 1;
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
     const std::uint64_t empty = zeroBytes(tagWord(groups[g].tags));
-    if (empty != 0) return g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
+    if (empty != 0) return slotIn(g, empty);
   }
+}
+
+// Fills a free slot with a record's hash tag, offset and text length.
+void LanguageTable::place(Groups& groups, std::size_t slot, std::size_t hash, std::size_t offset,
+                          std::size_t textLength) noexcept {
+  Group& group = groups[slot >> 3];
+  group.tags[slot & 7] = tagOf(hash);
+  group.offsets[slot & 7] = static_cast<std::uint32_t>(offset);
+  group.textLengths[slot & 7] = slotLength(textLength);
 }
 
 // Rehashes every record into a fresh index of slotCount slots (a power of two, at least 16).
@@ -169,10 +183,7 @@ void LanguageTable::rebuildIndex(std::size_t slotCount) {
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(arena_.get() + offset);
     const std::size_t hash = hashKey(record.key);
-    const std::size_t slot = freeSlot(groups, hash);
-    groups[slot >> 3].tags[slot & 7] = tagOf(hash);
-    groups[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(offset);
-    groups[slot >> 3].textLengths[slot & 7] = slotLength(record.text.size());
+    place(groups, freeSlot(groups, hash), hash, offset, record.text.size());
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
   groups.swap(groups_);
@@ -238,9 +249,7 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   }
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
-  groups_[slot >> 3].tags[slot & 7] = tagOf(hash);
-  groups_[slot >> 3].offsets[slot & 7] = static_cast<std::uint32_t>(used_);
-  groups_[slot >> 3].textLengths[slot & 7] = slotLength(text.size());
+  place(groups_, slot, hash, used_, text.size());
   used_ += size;
   ++size_;
 }
@@ -272,7 +281,7 @@ std::string_view LanguageTable::probe(std::string_view key, std::size_t hash,
       }
     }
     if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
-      if (free != nullptr) *free = g * 8 + static_cast<std::size_t>(__builtin_ctzll(empty) / 8);
+      if (free != nullptr) *free = slotIn(g, empty);
       return {};
     }
   }

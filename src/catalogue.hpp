@@ -116,6 +116,8 @@ class LanguageTable {
   // The text of key, or a view with a null data(); then (if free is given) also key's slot.
   std::string_view probe(std::string_view key, std::size_t hash, std::size_t* free) const noexcept;
   static std::size_t freeSlot(const Groups& groups, std::size_t hash) noexcept;
+  static void place(Groups& groups, std::size_t slot, std::size_t hash, std::size_t offset,
+                    std::size_t textLength) noexcept;
   // malloc, and the advice that a large block holds one table; throws when memory is short.
   static void* allocateBlock(std::size_t bytes);
   void rebuildIndex(std::size_t slotCount);

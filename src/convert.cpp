@@ -28,23 +28,6 @@ bool isAscii(std::string_view text) noexcept {
 
 constexpr std::size_t kCodePoints = 0x10000;
 
-// The UTF-8 form of a code point below 0x10000 (surrogates aside); returns its length.
-std::size_t encodeUtf8(char32_t c, char* out) noexcept {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (c >> 12));
-  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  return 3;
-}
-
 // Asks libiconv for the GB2312 form of every code point below 0x10000. An entry holds a
 // two-byte answer, high byte first, or 0 where libiconv refuses the character, answers
 // with anything but two bytes, or converts it irreversibly. Null when libiconv does not
@@ -124,6 +107,29 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 }
 
 }  // namespace
+
+std::size_t encodeUtf8(char32_t c, char* out) noexcept {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
 
 TextConverter::TextConverter(Route route)
     : buffer_(new char[kBufferSize]),

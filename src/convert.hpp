@@ -30,6 +30,10 @@ struct ConvertedText {
   std::size_t stopOffset = 0;  // for a failure: where in the text as read it stopped
 };
 
+// Writes the UTF-8 form of a code point below 0x110000 to out, which has room for four
+// bytes; returns its length.
+std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
+
 // Converts the entry texts of one file load. It opens the conversion once and resets
 // it before each text, so each text starts from the initial state.
 //

@@ -99,16 +99,8 @@ TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
   TextConverter table;
   TextConverter libiconv(TextConverter::Route::LibiconvOnly);
   for (char32_t c = 0x80; c < 0x110000; c += c < 0x10000 ? 1 : 0x1001) {
-    std::string utf8;
-    if (c < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-      utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-      utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-              static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
+    char bytes[4];
+    const std::string utf8(bytes, encodeUtf8(c, bytes));
     // Alone, between ASCII, and as a text that only just fits or does not.
     expectSameAsLibiconv(table, libiconv, utf8, "U+" + std::to_string(c));
     expectSameAsLibiconv(table, libiconv, "a" + utf8 + "\r",
@@ -123,9 +115,10 @@ TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
 TEST(ConvertEntryText, TheTableLeavesMalformedTextsAndTheLimitToLibiconv) {
   TextConverter table;
   TextConverter libiconv(TextConverter::Route::LibiconvOnly);
-  const char* cases[] = {"C0 80",    "E0 80 80", "ED A0 80", "F4 90 80 80", "E4 B8",
-                         "E4 B8 41", "80",       "FE",       "EF BB BF",    "E4 B8 AD FF",
-                         "E0 83 A0"};  // the last: U+00E0, which GB2312 has, overlong
+  const char* cases[] = {
+      "C0 80", "E0 80 80", "ED A0 80", "F4 90 80 80", "E4 B8",   "E4 B8 41",
+      "80",    "FE",       "EF BB BF", "E4 B8 AD FF", "E0 83 A0"};  // the last: U+00E0, which
+                                                                    // GB2312 has, overlong
   for (const char* bytes : cases) expectSameAsLibiconv(table, libiconv, hex(bytes), bytes);
   std::string text;
   for (int i = 0; i < 260; ++i) {

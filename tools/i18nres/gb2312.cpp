@@ -67,24 +67,9 @@ std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
   return convertAll("UTF-8", "gb2312", gb2312);
 }
 
-std::string utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+std::string utf8Of(char32_t codePoint) {
+  char bytes[4];
+  return std::string(bytes, encodeUtf8(codePoint, bytes));
 }
 
 std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {

@@ -117,6 +117,9 @@ TEST(ReadLanguageSource, AFileThatChangesBetweenItsPassesGivesItsLaterBytes) {
   }
   EXPECT_EQ(readInPieces({few, many}, 16), read(many));
   EXPECT_EQ(readInPieces({many, few}, 16), read(few));
+  // Grown past what was counted, with a line longer than the buffer beyond that.
+  const std::string longer = many + "#long=" + std::string(100, 'x');
+  EXPECT_EQ(readInPieces({few, longer}, 16), read(longer));
 }
 
 TEST(ReadLanguageFile, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {

@@ -16,12 +16,13 @@ namespace {
 class Checker : public i18nres::LoadObserver {
  public:
   explicit Checker(std::string_view bytes) : bytes_(bytes) {}
-  void onEntry(std::size_t, std::string_view key, std::string_view text,
+  void onEntry(const i18nres::LinePlace& line, std::string_view key, std::string_view text,
                const i18nres::ConvertedText& converted) override {
-    // Keys and texts are views into the file's bytes, and a text holds no NUL.
-    if (key.data() < bytes_.data() || text.data() + text.size() > bytes_.data() + bytes_.size()) {
+    // Keys and texts are where their places say in the file's bytes, and a text holds no NUL.
+    const std::size_t begin = i18nres::textBegin(line, key);
+    if (begin + text.size() > line.end || line.end > bytes_.size()) std::abort();
+    if (bytes_.substr(line.begin + 1, key.size()) != key || bytes_.substr(begin, text.size()) != text)
       std::abort();
-    }
     if (text.find('\0') != std::string_view::npos) std::abort();
     if (converted.stopOffset > text.size()) std::abort();
     // A text is stored converted or exactly as read.
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   i18nres::LanguageTable table;
   Checker checker(bytes);
-  i18nres::readLanguageFile(bytes, table, &checker);
+  i18nres::test::readBytes(bytes, table, &checker);
   for (std::string_view key : table.keys()) {
     const auto text = table.find(key);
     if (!text) std::abort();
@@ -47,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The observer changes nothing about what is loaded.
   i18nres::LanguageTable plain;
-  i18nres::readLanguageFile(bytes, plain);
+  i18nres::test::readBytes(bytes, plain);
   if (plain.size() != table.size()) std::abort();
   // Nor does reading the bytes in pieces, whatever their size and the reads' sizes.
   if (size > 0) {
     i18nres::test::PieceSource source({std::string(bytes.substr(1))}, data[0] % 7 + 1);
     i18nres::LanguageTable pieces;
-    i18nres::readLanguageSource(source, pieces, data[0] / 7 % 32 + 1);
+    i18nres::readLanguageSource(source, pieces, nullptr, data[0] / 7 % 32 + 1);
     i18nres::LanguageTable whole;
-    i18nres::readLanguageFile(bytes.substr(1), whole);
+    i18nres::test::readBytes(bytes.substr(1), whole);
     if (pieces.keys() != whole.keys()) std::abort();
     for (std::string_view key : whole.keys()) {
       if (pieces.find(key) != whole.find(key)) std::abort();

@@ -1,6 +1,5 @@
 #include "loader.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -16,18 +15,6 @@ std::string_view trimDirectory(std::string_view directory) noexcept {
     directory.remove_suffix(1);
   }
   return directory;
-}
-
-// Reads what is left of file.
-std::string readWhole(platform::File& file) {
-  std::string bytes(std::max<std::size_t>(file.expectedSize(), 4096) + 1, '\0');
-  std::size_t used = 0;
-  while (const std::size_t got = file.read(&bytes[used], bytes.size() - used)) {
-    used += got;
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  bytes.resize(used);
-  return bytes;
 }
 
 }  // namespace
@@ -52,14 +39,9 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
     if (observer != nullptr) observer->onFile(path, *language, FileOutcome::CannotOpen);
     return;
   }
-  if (observer == nullptr) {
-    readLanguageSource(file, *table);
-    return;
-  }
-  // An observer is given views of the whole file's bytes.
-  observer->onFile(path, *language, FileOutcome::Reading);
-  readLanguageFile(readWhole(file), *table, observer);
-  observer->onFileDone();
+  if (observer != nullptr) observer->onFile(path, *language, FileOutcome::Reading);
+  readLanguageSource(file, *table, observer);
+  if (observer != nullptr) observer->onFileDone();
 }
 
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,

@@ -16,23 +16,38 @@ enum class FileOutcome {
   CannotOpen,     // registered with an empty table
 };
 
-// Lines count from 1. Views are valid only during the call.
+// Where a line lies in its file.
+struct LinePlace {
+  std::size_t number = 0;  // from 1
+  std::size_t begin = 0;   // the file offset of its first byte
+  std::size_t end = 0;     // the file offset of its LF, or the end of the file
+};
+
+// The file offset at which the text of an entry line with this key starts: after the
+// '#', the key and the '='.
+constexpr std::size_t textBegin(const LinePlace& line, std::string_view key) noexcept {
+  return line.begin + 1 + key.size() + 1;
+}
+
+// Views are valid only during the call.
 class LoadObserver {
  public:
   virtual ~LoadObserver() = default;
   // A file whose name gives a language; path is the path that is opened.
   virtual void onFile(const std::string& /*path*/, std::string_view /*language*/,
                       FileOutcome /*outcome*/) {}
-  // The bytes of a file about to be read; every view given after it, until the next
-  // file, lies within them.
-  virtual void onFileBytes(std::string_view /*bytes*/) {}
-  // A line that is not an entry.
-  virtual void onSkippedLine(std::size_t /*line*/, std::string_view /*bytes*/, LineKind /*kind*/) {}
+  // The bytes of the file as the reader takes its lines from them: in file order, each
+  // byte once, and before the lines that lie in them are reported.
+  virtual void onBytes(std::string_view /*bytes*/) {}
+  // A line that is not an entry. A line that does not start with '#' and is longer than
+  // the read buffer is not kept whole: bytes then holds its start.
+  virtual void onSkippedLine(const LinePlace& /*line*/, std::string_view /*bytes*/,
+                             LineKind /*kind*/) {}
   // An entry whose key is new: its text as read, and what is stored for it.
-  virtual void onEntry(std::size_t /*line*/, std::string_view /*key*/, std::string_view /*text*/,
-                       const ConvertedText& /*converted*/) {}
+  virtual void onEntry(const LinePlace& /*line*/, std::string_view /*key*/,
+                       std::string_view /*text*/, const ConvertedText& /*converted*/) {}
   // An entry whose key an earlier line holds: it changes nothing.
-  virtual void onDuplicate(std::size_t /*line*/, std::string_view /*key*/) {}
+  virtual void onDuplicate(const LinePlace& /*line*/, std::string_view /*key*/) {}
   // The end of a file that was read.
   virtual void onFileDone() {}
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <string>
 
+#include "catalogue.hpp"
 #include "convert.hpp"
 #include "observer.hpp"
 
@@ -53,9 +56,14 @@ struct EntryLineCounter {
 
 // Makes room in table for every entry that a file of this many bytes and entry lines
 // holds: a record is at most its line with its '#' and '=' given up for a short header,
-// and a long header needs a 64 KiB line.
-void reserveFor(LanguageTable& table, std::size_t entryLines, std::size_t bytes) {
-  table.reserve(entryLines, bytes + 2 * entryLines + 12 * (bytes / 0xFFFF + 1));
+// and a long header needs a 64 KiB line. Only a hint: when there is no memory for it, the
+// table grows as the entries come, and keeps what fits.
+void reserveFor(LanguageTable& table, std::size_t entryLines, std::size_t bytes) noexcept {
+  try {
+    table.reserve(entryLines, bytes + 2 * entryLines + 12 * (bytes / 0xFFFF + 1));
+  } catch (const std::exception&) {
+    // Nothing was changed; the entries find their room one by one.
+  }
 }
 
 // Lines are split a batch ahead of being added, so that the index groups of a batch's keys
@@ -64,6 +72,7 @@ constexpr std::size_t kBatch = 16;
 
 struct PendingLine {
   std::string_view bytes;
+  LinePlace place;
   LineKind kind;
   EntryLine entry;
   std::size_t hash;
@@ -74,15 +83,32 @@ class LineReader {
  public:
   LineReader(LanguageTable& table, LoadObserver* observer) : table_(table), observer_(observer) {}
 
-  // Reads every line of bytes, which end at the end of a line or of the file.
+  // Reads every line of bytes, the next bytes of the file, which end at the end of a line
+  // or of the file.
   void read(std::string_view bytes) {
+    if (observer_ != nullptr) observer_->onBytes(bytes);
+    if (passingOver_) {
+      // The rest of a long line that is no entry, up to its LF or the end of the file.
+      const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+      const std::size_t length =
+          lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
+      PendingLine& line = batch_[pending_++];
+      line.bytes = passedHead_;
+      line.place = LinePlace{0, passedBegin_, offset_ + length};
+      line.kind = LineKind::NotEntry;
+      passingOver_ = false;
+      bytes.remove_prefix(lf == nullptr ? length : length + 1);
+      offset_ += lf == nullptr ? length : length + 1;
+    }
     while (!bytes.empty()) {
       const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
       const std::size_t length =
           lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
       PendingLine& line = batch_[pending_++];
       line.bytes = bytes.substr(0, length);
+      line.place = LinePlace{0, offset_, offset_ + length};
       bytes.remove_prefix(lf == nullptr ? length : length + 1);
+      offset_ += lf == nullptr ? length : length + 1;
       line.kind = splitEntryLine(line.bytes, line.entry);
       if (line.kind == LineKind::Entry) {
         line.hash = LanguageTable::hashOf(line.entry.key);
@@ -93,14 +119,29 @@ class LineReader {
     addBatch();  // the batch holds views of bytes, which the caller may now reuse
   }
 
+  // Takes the next bytes of a line that does not start with '#' and has no LF in them,
+  // without keeping them: such a line is no entry, however long it is.
+  void passOver(std::string_view bytes) {
+    if (observer_ != nullptr) observer_->onBytes(bytes);
+    if (!passingOver_) {
+      passingOver_ = true;
+      passedBegin_ = offset_;
+      if (observer_ != nullptr) passedHead_.assign(bytes);
+    }
+    offset_ += bytes.size();
+  }
+
+  // Whether the bytes taken last end inside a line passed over.
+  bool passingOver() const noexcept { return passingOver_; }
+
  private:
   // Adds the batch's entries in line order and tells the observer about each line.
   void addBatch() {
     for (std::size_t i = 0; i < pending_; ++i) {
-      const PendingLine& line = batch_[i];
-      ++lineNumber_;
+      PendingLine& line = batch_[i];
+      line.place.number = ++lineNumber_;
       if (line.kind != LineKind::Entry) {
-        if (observer_ != nullptr) observer_->onSkippedLine(lineNumber_, line.bytes, line.kind);
+        if (observer_ != nullptr) observer_->onSkippedLine(line.place, line.bytes, line.kind);
         continue;
       }
       ConvertedText converted{};
@@ -110,9 +151,9 @@ class LineReader {
       });
       if (observer_ == nullptr) continue;
       if (added) {
-        observer_->onEntry(lineNumber_, line.entry.key, line.entry.text, converted);
+        observer_->onEntry(line.place, line.entry.key, line.entry.text, converted);
       } else {
-        observer_->onDuplicate(lineNumber_, line.entry.key);
+        observer_->onDuplicate(line.place, line.entry.key);
       }
     }
     pending_ = 0;
@@ -124,6 +165,10 @@ class LineReader {
   PendingLine batch_[kBatch]{};
   std::size_t pending_ = 0;
   std::size_t lineNumber_ = 0;
+  std::size_t offset_ = 0;  // the file offset of the next byte to read
+  bool passingOver_ = false;
+  std::size_t passedBegin_ = 0;  // where the line passed over starts
+  std::string passedHead_;       // its first bytes, for the observer
 };
 
 // A buffer that is not cleared when it is made or grown: the reads fill it.
@@ -148,6 +193,36 @@ class PieceBuffer {
   std::size_t size_;
 };
 
+// A source that ends where it has given far more than the size it gave at first: a
+// device that claims to be a small file must not keep a load reading without end.
+class BoundedSource final : public ByteSource {
+ public:
+  explicit BoundedSource(ByteSource& source) noexcept
+      : source_(source), left_(boundFor(source.expectedSize())), bound_(left_) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t got = left_ == 0 ? 0 : source_.read(buffer, std::min(size, left_));
+    left_ -= got;
+    return got;
+  }
+  bool rewind() override {
+    left_ = bound_;
+    return source_.rewind();
+  }
+  std::size_t expectedSize() const override { return source_.expectedSize(); }
+
+ private:
+  // Twice the size, and one piece more, so that a file that grows a little still reads.
+  static std::size_t boundFor(std::size_t size) noexcept {
+    constexpr std::size_t kAllowance = kPieceSize;
+    constexpr std::size_t kMost = ~std::size_t{0};
+    return size > (kMost - kAllowance) / 2 ? kMost : 2 * size + kAllowance;
+  }
+
+  ByteSource& source_;
+  std::size_t left_;
+  std::size_t bound_;
+};
+
 // Reads from source until buffer is full or the bytes end; returns how many it holds.
 std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   std::size_t held = 0;
@@ -159,40 +234,31 @@ std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   return held;
 }
 
-}  // namespace
-
-void readLanguageFile(std::string_view bytes, LanguageTable& table, LoadObserver* observer) {
-  if (observer != nullptr) observer->onFileBytes(bytes);
-  EntryLineCounter counter;
-  counter.count(bytes);
-  reserveFor(table, counter.lines, bytes.size());
-  LineReader(table, observer).read(bytes);
-  table.shrink();
-}
-
-void readLanguageSource(ByteSource& source, LanguageTable& table, std::size_t pieceSize) {
-  PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
-  std::size_t held = fill(source, buffer);
-  const bool fits = held < buffer.size();
+// Reads a file larger than buffer, which holds its first held bytes: counts its entry
+// lines to the end, then reads it again from its start, each piece up to its last LF.
+void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, LineReader& lines,
+                  LanguageTable& table) {
   EntryLineCounter counter;
   counter.count(std::string_view(buffer.data(), held));
   std::size_t bytes = held;
-  if (!fits) {
-    for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0; bytes += got) {
-      counter.count(std::string_view(buffer.data(), got));
-    }
-    // A source that cannot start again ends here, as at a read error.
-    if (!source.rewind()) return;
-    held = 0;
+  for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0; bytes += got) {
+    counter.count(std::string_view(buffer.data(), got));
   }
+  // A source that cannot start again ends here, as at a read error.
+  if (!source.rewind()) return;
   reserveFor(table, counter.lines, bytes);
 
-  LineReader lines(table, nullptr);
+  held = 0;
   std::size_t start = 0;  // where in the file the buffer starts
-  // Each piece is read up to its last LF; the unfinished line then moves to the front.
-  while (!fits) {
+  for (;;) {
     if (held == buffer.size()) {  // a line longer than the buffer
-      buffer.grow(held, bytes > start ? bytes - start : 0);
+      if (lines.passingOver() || buffer.data()[0] != '#') {
+        lines.passOver(std::string_view(buffer.data(), held));
+        start += held;
+        held = 0;
+      } else {
+        buffer.grow(held, bytes > start ? bytes - start : 0);
+      }
     }
     const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
     if (got == 0) break;
@@ -208,7 +274,25 @@ void readLanguageSource(ByteSource& source, LanguageTable& table, std::size_t pi
     held = end - complete;
     start += complete;
   }
-  lines.read(std::string_view(buffer.data(), held));  // the whole file, or its last line
+  lines.read(std::string_view(buffer.data(), held));  // the last line
+}
+
+}  // namespace
+
+void readLanguageSource(ByteSource& file, LanguageTable& table, LoadObserver* observer,
+                        std::size_t pieceSize) {
+  BoundedSource source(file);
+  PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
+  LineReader lines(table, observer);
+  const std::size_t held = fill(source, buffer);
+  if (held < buffer.size()) {  // the whole file in one piece
+    EntryLineCounter counter;
+    counter.count(std::string_view(buffer.data(), held));
+    reserveFor(table, counter.lines, held);
+    lines.read(std::string_view(buffer.data(), held));
+  } else {
+    readInPieces(source, buffer, held, lines, table);
+  }
   table.shrink();
 }
 

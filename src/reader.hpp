@@ -5,10 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "catalogue.hpp"
+#include "byte_source.hpp"
 
 namespace i18nres {
 
+class LanguageTable;
 class LoadObserver;
 
 // The language of a file name: what follows the first '_' once the name is cut at its
@@ -32,30 +33,15 @@ struct EntryLine {
 // Splits a line that starts with '#' at its first '='. Any other line is no entry.
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;
 
-// Reads the entry lines of a file's bytes into table, converting each new key's text. A
-// key that table already holds keeps its text.
-void readLanguageFile(std::string_view bytes, LanguageTable& table,
-                      LoadObserver* observer = nullptr);
-
-// Where the bytes of a file come from, a piece at a time.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to size bytes into buffer; 0 at the end of the bytes, or on a read error.
-  virtual std::size_t read(char* buffer, std::size_t size) = 0;
-  // Starts again from the first byte; false when it cannot.
-  virtual bool rewind() = 0;
-  // How many bytes it expects to give, 0 when it cannot tell: a hint, for the buffer.
-  virtual std::size_t expectedSize() const = 0;
-};
-
 // The bytes a file is read through at a time: large files then never sit in memory whole.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-// Reads a file into table as readLanguageFile reads its bytes, through a buffer of
-// pieceSize bytes, which only a longer line grows. A file that does not fit in one piece
-// is read twice: first to count its lines, so that the table is sized once.
-void readLanguageSource(ByteSource& source, LanguageTable& table,
+// Reads the entry lines of a file into table, converting each new key's text; a key that
+// table already holds keeps its text. The bytes go through a buffer of pieceSize bytes,
+// which only a longer entry line grows. A file that does not fit in one piece is read
+// twice: first to count its lines, so that the table is sized once. A source that goes on
+// far past the size it gave (twice that, and a piece more) ends there, as at a read error.
+void readLanguageSource(ByteSource& source, LanguageTable& table, LoadObserver* observer = nullptr,
                         std::size_t pieceSize = kPieceSize);
 
 }  // namespace i18nres

@@ -6,6 +6,7 @@
 
 #include "loader.hpp"
 #include "loader_support.hpp"
+#include "piece_source.hpp"
 #include "platform/platform.hpp"
 #include "reader.hpp"
 #include "support.hpp"
@@ -65,7 +66,7 @@ TEST(LoadLanguageFile, AFileOfManyPiecesLoadsAsItsBytesReadWhole) {
   loadLanguageFile(catalogue, dir.str(), "lang_en.properties");
   const LanguageTable& loaded = *catalogue.findLanguage("en");
   LanguageTable whole;
-  readLanguageFile(bytes, whole);
+  test::readBytes(bytes, whole);
   ASSERT_EQ(loaded.keys(), whole.keys());
   for (std::string_view key : whole.keys()) ASSERT_EQ(loaded.find(key), whole.find(key)) << key;
 }

@@ -1,4 +1,4 @@
-// A file's bytes given a few at a time, for the reader that reads files in pieces.
+// A file's bytes given whole or a few at a time, for the reader that reads files in pieces.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "byte_source.hpp"
 #include "reader.hpp"
 
 namespace i18nres::test {
@@ -37,5 +38,12 @@ class PieceSource final : public ByteSource {
   std::size_t pass_ = 0;
   std::size_t at_ = 0;
 };
+
+// Reads bytes into table as a file holding them is read, in one piece however long they are.
+inline void readBytes(std::string_view bytes, LanguageTable& table,
+                      LoadObserver* observer = nullptr) {
+  MemorySource source(bytes);
+  readLanguageSource(source, table, observer, bytes.size() + 1);
+}
 
 }  // namespace i18nres::test

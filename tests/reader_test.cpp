@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue.hpp"
 #include "observer.hpp"
 #include "piece_source.hpp"
 #include "support.hpp"
@@ -22,7 +23,7 @@ const std::string kZhong = hex("E4 B8 AD");  // U+4E2D, D6 D0 in GB2312
 
 Entries read(std::string_view bytes) {
   LanguageTable table;
-  readLanguageFile(bytes, table);
+  test::readBytes(bytes, table);
   Entries entries;
   for (std::string_view key : table.keys())
     entries[std::string(key)] = std::string(*table.find(key));
@@ -50,7 +51,7 @@ TEST(LanguageFromFileName, TakesWhatFollowsTheFirstUnderscoreBeforeTheLastDot) {
   for (const Case& c : cases) EXPECT_EQ(languageFromFileName(c.name), c.language) << c.name;
 }
 
-TEST(ReadLanguageFile, LineRules) {
+TEST(ReadLanguageSource, LineRules) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -79,7 +80,7 @@ Entries readInPieces(std::vector<std::string> passes, std::size_t pieceSize,
                      std::size_t mostPerRead = ~std::size_t{0}) {
   test::PieceSource source(std::move(passes), mostPerRead);
   LanguageTable table;
-  readLanguageSource(source, table, pieceSize);
+  readLanguageSource(source, table, nullptr, pieceSize);
   Entries entries;
   for (std::string_view key : table.keys())
     entries[std::string(key)] = std::string(*table.find(key));
@@ -122,12 +123,12 @@ TEST(ReadLanguageSource, AFileThatChangesBetweenItsPassesGivesItsLaterBytes) {
   EXPECT_EQ(readInPieces({few, longer}, 16), read(longer));
 }
 
-TEST(ReadLanguageFile, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
+TEST(ReadLanguageSource, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   LanguageTable table;
   using namespace std::string_literals;
   const std::string bytes =
       "#k\0ey=te\0xt\n#plain=ab\0\n#zh="s + kZhong + "\0"s + hex("FF") + "\n#a\0=b=c\n"s;
-  readLanguageFile(bytes, table);
+  test::readBytes(bytes, table);
   EXPECT_EQ(table.find(std::string("k\0ey", 4)), "te");
   EXPECT_EQ(table.find("plain"), "ab");
   EXPECT_EQ(table.find("zh"), hex("D6 D0"));  // what follows the NUL does not spoil it
@@ -138,24 +139,24 @@ TEST(ReadLanguageFile, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
 // Records what the reader reports, as the checker sees it.
 class Recorder : public LoadObserver {
  public:
-  void onSkippedLine(std::size_t line, std::string_view, LineKind kind) override {
-    log += "skip " + std::to_string(line) + (kind == LineKind::NoEquals ? " no=" : "") + "\n";
+  void onSkippedLine(const LinePlace& line, std::string_view, LineKind kind) override {
+    log += "skip " + std::to_string(line.number) + (kind == LineKind::NoEquals ? " no=" : "") + "\n";
   }
-  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+  void onEntry(const LinePlace& line, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
-    log += "entry " + std::to_string(line) + " " + std::string(key) + "=" + std::string(text) +
+    log += "entry " + std::to_string(line.number) + " " + std::string(key) + "=" + std::string(text) +
            (handsOutGb2312(converted.conversion) ? "" : " raw") + "\n";
   }
-  void onDuplicate(std::size_t line, std::string_view key) override {
-    log += "dup " + std::to_string(line) + " " + std::string(key) + "\n";
+  void onDuplicate(const LinePlace& line, std::string_view key) override {
+    log += "dup " + std::to_string(line.number) + " " + std::string(key) + "\n";
   }
   std::string log;
 };
 
-TEST(ReadLanguageFile, ReportsEveryLineToAnObserver) {
+TEST(ReadLanguageSource, ReportsEveryLineToAnObserver) {
   LanguageTable table;
   Recorder recorder;
-  readLanguageFile("#a=1\nplain\n#b\n#a=2\n#c=" + hex("FF") + "\n#d=x" + std::string(1, '\0') + "y",
+  test::readBytes("#a=1\nplain\n#b\n#a=2\n#c=" + hex("FF") + "\n#d=x" + std::string(1, '\0') + "y",
                    table, &recorder);
   EXPECT_EQ(recorder.log, "entry 1 a=1\nskip 2\nskip 3 no=\ndup 4 a\nentry 5 c=" + hex("FF") +
                               " raw\nentry 6 d=x\n");
@@ -169,7 +170,7 @@ namespace {
 
 // Lines are handled in batches: across their seams, every line is reported once, in
 // order, and the first entry of a key still wins.
-TEST(ReadLanguageFile, ReportsInLineOrderAcrossBatches) {
+TEST(ReadLanguageSource, ReportsInLineOrderAcrossBatches) {
   std::string bytes;
   std::string expected;
   std::map<std::string, std::string> first;
@@ -189,7 +190,7 @@ TEST(ReadLanguageFile, ReportsInLineOrderAcrossBatches) {
   }
   LanguageTable table;
   Recorder recorder;
-  readLanguageFile(bytes, table, &recorder);
+  test::readBytes(bytes, table, &recorder);
   EXPECT_EQ(recorder.log, expected);
   for (const auto& [key, text] : first) EXPECT_EQ(table.find(key), text) << key;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reader.hpp"
+#include "byte_source.hpp"
 
 namespace i18nres::platform {
 

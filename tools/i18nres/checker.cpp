@@ -62,7 +62,8 @@ class Collector : public LoadObserver {
     }
   }
 
-  void onSkippedLine(std::size_t line, std::string_view bytes, LineKind kind) override {
+  void onSkippedLine(const LinePlace& place, std::string_view bytes, LineKind kind) override {
+    const std::size_t line = place.number;
     if (line == 1 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       const std::string_view rest = bytes.substr(kByteOrderMark.size());
       if (!rest.empty() && rest.front() == '#') {
@@ -88,8 +89,9 @@ class Collector : public LoadObserver {
     }
   }
 
-  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+  void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
+    const std::size_t line = place.number;
     const std::string keyText(key);
     if (!text.empty() && text.back() == '\r') {
       if (crLines_++ == 0) firstCrLine_ = line;
@@ -105,7 +107,8 @@ class Collector : public LoadObserver {
     explainUnconverted(line, keyText, text, converted);
   }
 
-  void onDuplicate(std::size_t line, std::string_view key) override {
+  void onDuplicate(const LinePlace& place, std::string_view key) override {
+    const std::size_t line = place.number;
     const std::string keyText(key);
     Finding& finding = add(line, Severity::Error, "duplicate-key",
                            "duplicate key '" + keyText + "'; the text of line " +

@@ -1,7 +1,5 @@
 #include "resources.hpp"
 
-#include <cstring>
-
 #include "catalogue.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
@@ -23,33 +21,22 @@ class Placer : public LoadObserver {
       directory.unreadable.push_back(path);
     }
   }
-  void onFileBytes(std::string_view bytes) override {
-    if (directory.files.empty()) directory.files.emplace_back();  // bytes read on their own
-    directory.files.back().bytes.assign(bytes);
-    base_ = bytes.data();
-  }
-  void onEntry(std::size_t line, std::string_view key, std::string_view text,
+  void onBytes(std::string_view bytes) override { directory.files.back().bytes.append(bytes); }
+  void onEntry(const LinePlace& line, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
     PlacedFile& file = directory.files.back();
     PlacedEntry entry;
-    entry.line = line;
+    entry.line = line.number;
     entry.key.assign(key);
-    entry.textBegin = static_cast<std::size_t>(text.data() - base_);
+    entry.textBegin = textBegin(line, key);
     entry.textEnd = entry.textBegin + text.size();
-    const void* lf =
-        std::memchr(file.bytes.data() + entry.textEnd, '\n', file.bytes.size() - entry.textEnd);
-    entry.lineEnd =
-        lf == nullptr ? file.bytes.size()
-                      : static_cast<std::size_t>(static_cast<const char*>(lf) - file.bytes.data());
+    entry.lineEnd = line.end;
     entry.conversion = converted.conversion;
     file.byKey.emplace(entry.key, file.entries.size());
     file.entries.push_back(std::move(entry));
   }
 
   PlacedDirectory directory;
-
- private:
-  const char* base_ = nullptr;
 };
 
 }  // namespace
@@ -76,8 +63,9 @@ PlacedDirectory placeDirectory(const std::string& directory) {
 std::vector<PlacedEntry> placeEntries(std::string_view bytes) {
   LanguageTable table;
   Placer placer;
-  readLanguageFile(bytes, table, &placer);
-  if (placer.directory.files.empty()) return {};
+  placer.directory.files.emplace_back();
+  MemorySource source(bytes);
+  readLanguageSource(source, table, &placer);
   return std::move(placer.directory.files.back().entries);
 }
 

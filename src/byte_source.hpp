@@ -1,0 +1,43 @@
+// Where the bytes of a language file come from: a file, or bytes already in memory.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace i18nres {
+
+// The bytes of one file, a piece at a time.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to size bytes into buffer; 0 at the end of the bytes, or on a read error.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // Starts again from the first byte; false when it cannot.
+  virtual bool rewind() = 0;
+  // How many bytes it expects to give, 0 when it cannot tell: a hint, for the buffer.
+  virtual std::size_t expectedSize() const = 0;
+};
+
+// Bytes already in memory, read as a file holding them would be. The bytes must outlive it.
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) noexcept : bytes_(bytes) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t got = std::min(size, bytes_.size() - at_);
+    bytes_.copy(buffer, got, at_);
+    at_ += got;
+    return got;
+  }
+  bool rewind() override {
+    at_ = 0;
+    return true;
+  }
+  std::size_t expectedSize() const override { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace i18nres

@@ -21,7 +21,8 @@ class Checker : public i18nres::LoadObserver {
     // Keys and texts are where their places say in the file's bytes, and a text holds no NUL.
     const std::size_t begin = i18nres::textBegin(line, key);
     if (begin + text.size() > line.end || line.end > bytes_.size()) std::abort();
-    if (bytes_.substr(line.begin + 1, key.size()) != key || bytes_.substr(begin, text.size()) != text)
+    if (bytes_.substr(line.begin + 1, key.size()) != key ||
+        bytes_.substr(begin, text.size()) != text)
       std::abort();
     if (text.find('\0') != std::string_view::npos) std::abort();
     if (converted.stopOffset > text.size()) std::abort();
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Checker checker(bytes);
   i18nres::test::readBytes(bytes, table, &checker);
   for (std::string_view key : table.keys()) {
-    const auto text = table.find(key);
+    const auto text = i18nres::found(table.textOf(key));
     if (!text) std::abort();
     char* copy = i18nres::copyText(*text);
     std::free(copy);
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     i18nres::test::readBytes(bytes.substr(1), whole);
     if (pieces.keys() != whole.keys()) std::abort();
     for (std::string_view key : whole.keys()) {
-      if (pieces.find(key) != whole.find(key)) std::abort();
+      if (i18nres::found(pieces.textOf(key)) != i18nres::found(whole.textOf(key))) std::abort();
     }
   }
   return 0;

@@ -1,6 +1,8 @@
 #include "catalogue.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -9,25 +11,82 @@
 
 #include "platform/platform.hpp"
 
+// The index of a LanguageTable, and the invariants that its probes rely on.
+//
+// - Slots come in groups of eight: eight tag bytes, then eight record offsets and eight
+//   text lengths. A key lives in its home group (the low bits of its hash) or, when that
+//   was full, in the first group after it that had room.
+// - A tag is 0 for an empty slot and 0x80 | seven high bits of the hash for a held one.
+//   So a held tag is never 0 and never 1, and zeroBytes over a group's tags is exact.
+//   Over tags ^ wanted it may also flag a byte just above a real match whose xor is 1;
+//   that byte is a held slot (an empty one xors to wanted, which has its high bit), so a
+//   flagged slot always points at a real record, and the key comparison decides.
+// - Nothing is ever removed, and the index is at most three quarters full. Every probe
+//   therefore reaches a group with an empty slot, which ends the unbounded loops of
+//   probe and firstVacancy.
+// - A record has the short header (two 16-bit lengths) when isShortRecord says so, else
+//   the mark 0xFFFF twice and two 32-bit lengths. A slot's text length is the text's
+//   length, or 0xFFFF for one of 0xFFFF bytes or more; then the record tells.
+// - Eight tags are read as one little-endian word: byte i of the word is slot i.
 namespace i18nres {
 
 namespace {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "a group's tags are read as one word whose lowest byte is slot 0");
+
 constexpr std::size_t kMinimumSlots = 16;
+constexpr std::uint8_t kHeldTag = 0x80;
+static_assert(kHeldTag > 1,
+              "a held tag must differ from 0 (empty) and from 1, so that "
+              "zeroBytes never flags an empty slot as a match");
+static_assert(kMinimumSlots % 8 == 0, "the index is whole groups of eight slots");
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 
+// Mixes the bits of x into every bit of the result (splitmix64's finaliser).
+constexpr std::uint64_t mix(std::uint64_t x) noexcept {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// A seed that differs from run to run and cannot be guessed from outside the process:
+// where the system put this library and the stack (address space layout randomisation),
+// and the time.
+std::uint64_t makeSeed() noexcept {
+  static const char here = 0;
+  const char local = 0;
+  const auto clock = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  const auto wall =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return mix(mix(reinterpret_cast<std::uintptr_t>(&here) ^ clock) ^
+             reinterpret_cast<std::uintptr_t>(&local) ^ mix(wall));
+}
+
+// The process's seed, made at its first use.
+std::uint64_t processSeed() noexcept {
+  static const std::uint64_t seed = makeSeed();
+  return seed;
+}
+
 // Hashes a key eight bytes at a time, inline: lookups hash every key they are asked for.
-// Each word is multiplied on its own, so the multiplications overlap; only a rotation and
-// an xor chain one word to the next. The end mixes the high bits of the products, which
-// depend on every bit of their words, into the low ones: the slot takes its low bits and
-// the tag its high ones.
-[[gnu::always_inline]] inline std::size_t hashKey(std::string_view key) noexcept {
+// Each word, xored with the seed, is multiplied on its own, so the multiplications
+// overlap; only a rotation and an xor chain one word to the next. The seed goes into each
+// product, not only into the start: with it only there, the words' products would add up
+// to the same value for many keys whatever the seed. The end mixes the high bits of the
+// products, which depend on every bit of their words, into the low ones: the slot takes
+// its low bits and the tag its high ones.
+[[gnu::always_inline]] inline std::size_t hashKey(std::string_view key,
+                                                  std::uint64_t seed) noexcept {
   constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ull;
   const char* p = key.data();
   std::size_t left = key.size();
-  std::uint64_t hash = 0xBF58476D1CE4E5B9ull * (left + 1);
-  auto add = [&hash](std::uint64_t word) {
-    hash = ((hash << 23) | (hash >> 41)) ^ (word * kWordFactor);
+  std::uint64_t hash = 0xBF58476D1CE4E5B9ull * (left + 1) ^ seed;
+  auto add = [&hash, seed](std::uint64_t word) {
+    hash = ((hash << 23) | (hash >> 41)) ^ ((word ^ seed) * kWordFactor);
   };
   for (; left >= 8; p += 8, left -= 8) {
     std::uint64_t word;
@@ -61,7 +120,7 @@ constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 
 // The hash bits that a slot keeps beside the record offset; never 0.
 std::uint8_t tagOf(std::size_t hash) noexcept {
-  return static_cast<std::uint8_t>(0x80 | (hash >> (8 * sizeof(std::size_t) - 7)));
+  return static_cast<std::uint8_t>(kHeldTag | (hash >> (8 * sizeof(std::size_t) - 7)));
 }
 
 // Byte-wise equality, inline and a word at a time: keys are short, and a lookup compares
@@ -140,9 +199,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 }  // namespace
 
+bool LanguageTable::isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept {
+  return keyLength < kLongRecord && textLength <= kLongRecord;
+}
+
 std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLength) noexcept {
-  const bool isShort = keyLength < kLongRecord && textLength <= kLongRecord;
-  return (isShort ? 4 : 12) + keyLength + textLength;
+  return (isShortRecord(keyLength, textLength) ? 4 : 12) + keyLength + textLength;
 }
 
 LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
@@ -158,10 +220,9 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
                 std::string_view(record + 12 + longLengths[0], longLengths[1])};
 }
 
-// Returns the slot where a new record of this hash goes: the first free one of the first
-// group, from the home group on, that has room.
-std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noexcept {
-  const std::size_t mask = groups.size() - 1;
+// The first free slot of the first group, from the home group on, that has room.
+std::size_t LanguageTable::firstVacancy(const Group* groups, std::size_t mask,
+                                        std::size_t hash) noexcept {
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
     const std::uint64_t empty = zeroBytes(tagWord(groups[g].tags));
     if (empty != 0) return slotIn(g, empty);
@@ -169,25 +230,35 @@ std::size_t LanguageTable::freeSlot(const Groups& groups, std::size_t hash) noex
 }
 
 // Fills a free slot with a record's hash tag, offset and text length.
-void LanguageTable::place(Groups& groups, std::size_t slot, std::size_t hash, std::size_t offset,
-                          std::size_t textLength) noexcept {
+void LanguageTable::fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
+                             std::size_t textLength) noexcept {
   Group& group = groups[slot >> 3];
   group.tags[slot & 7] = tagOf(hash);
   group.offsets[slot & 7] = static_cast<std::uint32_t>(offset);
   group.textLengths[slot & 7] = slotLength(textLength);
 }
 
-// Rehashes every record into a fresh index of slotCount slots (a power of two, at least 16).
+std::size_t LanguageTable::slotCount() const noexcept { return groups_ ? (groupMask_ + 1) * 8 : 0; }
+
 void LanguageTable::rebuildIndex(std::size_t slotCount) {
-  Groups groups(slotCount / 8, Group{});
+  assert(slotCount >= kMinimumSlots && (slotCount & (slotCount - 1)) == 0);
+  assert(size_ <= slotCount / 4 * 3);
+  const std::size_t groupCount = slotCount / 8;
+  std::unique_ptr<Group[], Free> groups(
+      static_cast<Group*>(std::calloc(groupCount, sizeof(Group))));
+  if (!groups) throw std::bad_alloc();
+  platform::adviseLargeBlock(groups.get(), groupCount * sizeof(Group));
+  const std::size_t mask = groupCount - 1;
+  const std::uint64_t seed = processSeed();
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(arena_.get() + offset);
-    const std::size_t hash = hashKey(record.key);
-    place(groups, freeSlot(groups, hash), hash, offset, record.text.size());
+    const std::size_t hash = hashKey(record.key, seed);
+    fillSlot(groups.get(), firstVacancy(groups.get(), mask, hash), hash, offset,
+             record.text.size());
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
-  groups.swap(groups_);
-  groupMask_ = groups_.size() - 1;
+  groups_ = std::move(groups);
+  groupMask_ = mask;
 }
 
 // Reallocates the arena to hold capacity bytes; throws and keeps it as it was on failure.
@@ -200,17 +271,12 @@ void LanguageTable::growArena(std::size_t capacity) {
   platform::adviseLargeBlock(grown, capacity);
 }
 
-void* LanguageTable::allocateBlock(std::size_t bytes) {
-  void* block = std::malloc(bytes);
-  if (block == nullptr) throw std::bad_alloc();
-  platform::adviseLargeBlock(block, bytes);
-  return block;
+std::size_t LanguageTable::hashOf(std::string_view key) noexcept {
+  return hashKey(key, processSeed());
 }
 
-std::size_t LanguageTable::hashOf(std::string_view key) noexcept { return hashKey(key); }
-
-std::size_t LanguageTable::prepare(std::string_view key, std::size_t hash) {
-  if (groups_.empty()) rebuildIndex(kMinimumSlots);
+std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t hash) {
+  if (!groups_) rebuildIndex(kMinimumSlots);
   std::size_t slot = kPresent;
   return probe(key, hash, &slot).data() != nullptr ? kPresent : slot;
 }
@@ -228,13 +294,13 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   // Grow everything that can fail before anything changes.
   if (used_ + size > capacity_)
     growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
-  if (slotsFor(size_ + 1) > groups_.size() * 8) {
-    rebuildIndex(groups_.size() * 16);
-    slot = freeSlot(groups_, hash);
+  if (slotsFor(size_ + 1) > slotCount()) {
+    rebuildIndex(slotCount() * 2);
+    slot = firstVacancy(groups_.get(), groupMask_, hash);
   }
 
   char* record = arena_.get() + used_;
-  if (size == 4 + key.size() + text.size()) {
+  if (isShortRecord(key.size(), text.size())) {
     const std::uint16_t lengths[2] = {static_cast<std::uint16_t>(key.size()),
                                       static_cast<std::uint16_t>(text.size())};
     std::memcpy(record, lengths, 4);
@@ -249,18 +315,19 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   }
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
-  place(groups_, slot, hash, used_, text.size());
+  fillSlot(groups_.get(), slot, hash, used_, text.size());
   used_ += size;
   ++size_;
+  assert(size_ <= slotCount() / 4 * 3);
 }
 
 // Returns the text of key, or a view with a null data(); then, if asked, also the slot where
 // key would go: the first free one of the group where the search ended, which is where
-// freeSlot looks. A hit's length comes from its slot, and where its text starts follows from
-// the key that was asked for: so the host's copy can be sized while the record is still on
-// its way from memory, and only the key comparison waits for it.
+// firstVacancy looks. A hit's length comes from its slot, and where its text starts follows
+// from the key that was asked for: so the host's copy can be sized while the record is still
+// on its way from memory, and only the key comparison waits for it.
 std::string_view LanguageTable::probe(std::string_view key, std::size_t hash,
-                                      std::size_t* free) const noexcept {
+                                      std::size_t* vacancy) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -276,26 +343,27 @@ std::string_view LanguageTable::probe(std::string_view key, std::size_t hash,
         std::memcpy(&keyLength, record, sizeof keyLength);
         if (keyLength == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
           return std::string_view(record + 4 + key.size(), length);
-      } else if (const Record found = recordAt(record); sameBytes(found.key, key)) {
-        return found.text;
+      } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
+        return held.text;
       }
     }
     if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
-      if (free != nullptr) *free = slotIn(g, empty);
+      if (vacancy != nullptr) *vacancy = slotIn(g, empty);
       return {};
     }
   }
 }
 
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
-  if (groups_.empty()) return {};
+  if (!groups_) return {};
   return probe(key, hash, nullptr);
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;
   result.reserve(size_);
-  for (const Group& group : groups_) {
+  for (std::size_t g = 0; groups_ && g <= groupMask_; ++g) {
+    const Group& group = groups_[g];
     for (std::size_t i = 0; i < 8; ++i) {
       if (group.tags[i] != 0) result.push_back(recordAt(arena_.get() + group.offsets[i]).key);
     }
@@ -306,13 +374,21 @@ std::vector<std::string_view> LanguageTable::keys() const {
 
 void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
   const std::size_t slots = slotsFor(size_ + entries);
-  if (slots > groups_.size() * 8) rebuildIndex(slots);
+  if (slots > slotCount()) rebuildIndex(slots);
   if (recordBytes <= kArenaLimit - used_ && used_ + recordBytes > capacity_) {
     growArena(used_ + recordBytes);
   }
 }
 
 void LanguageTable::shrink() noexcept {
+  // An index reserved for lines that held no entry is rebuilt to fit the entries.
+  if (groups_ && slotsFor(size_) < slotCount()) {
+    try {
+      rebuildIndex(slotsFor(size_));
+    } catch (const std::bad_alloc&) {
+      // The larger index stays; it still works.
+    }
+  }
   if (used_ == capacity_ || used_ == 0) return;
   // A smaller block: realloc gives the tail back, mostly without moving anything.
   if (void* shrunk = std::realloc(arena_.get(), used_)) {
@@ -332,23 +408,39 @@ void Catalogue::rebuildIndex() {
     std::size_t slots = kMinimumSlots;
     while (count * 2 > slots) slots *= 2;
     fresh.assign(slots, Slot{0, nullptr});
-    const std::size_t mask = slots - 1;
-    for (const Language& language : languages_) {
-      const std::size_t hash = hashKey(language.first);
-      std::size_t slot = hash & mask;
-      while (fresh[slot].language != nullptr) slot = (slot + 1) & mask;
-      fresh[slot] = Slot{hash, &language};
-    }
+    for (const Language& language : languages_) placeLanguage(fresh, language);
   }
   fresh.swap(index_);
   hashed_ = count > kListedLanguages;
+}
+
+// Puts language into the first empty slot from its home slot on, in a hashed index.
+void Catalogue::placeLanguage(std::vector<Slot>& index, const Language& language) noexcept {
+  const std::size_t hash = hashKey(language.first, processSeed());
+  const std::size_t mask = index.size() - 1;
+  std::size_t slot = hash & mask;
+  while (index[slot].language != nullptr) slot = (slot + 1) & mask;
+  index[slot] = Slot{hash, &language};
+}
+
+// Adds one language in amortised constant time: the hashed index doubles when it would be
+// more than half full, and is rebuilt only then.
+void Catalogue::index(const Language& language) {
+  const std::size_t count = languages_.size();
+  if (count <= kListedLanguages) {
+    index_.push_back(Slot{0, &language});
+  } else if (!hashed_ || count * 2 > index_.size()) {
+    rebuildIndex();
+  } else {
+    placeLanguage(index_, language);
+  }
 }
 
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   if (find(language) != nullptr) return nullptr;
   const auto added = languages_.try_emplace(std::string(language)).first;
   try {
-    rebuildIndex();
+    index(*added);
   } catch (...) {
     languages_.erase(added);
     throw;
@@ -364,7 +456,7 @@ const Catalogue::Language* Catalogue::find(std::string_view language) const noex
     }
     return nullptr;
   }
-  const std::size_t hash = hashKey(language);
+  const std::size_t hash = hashKey(language, processSeed());
   const std::size_t mask = index_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& held = index_[slot];
@@ -385,7 +477,7 @@ const Catalogue::Language* Catalogue::answering(std::string_view language) const
 
 std::string_view Catalogue::textOf(std::string_view language, std::string_view key) const noexcept {
   // The key's hash first: it does not wait for the language, so the two overlap.
-  const std::size_t hash = hashKey(key);
+  const std::size_t hash = hashKey(key, processSeed());
   const Language* answer = answering(language);
   if (answer == nullptr) return {};
   return answer->second.textOf(key, hash);

@@ -20,7 +20,8 @@ namespace i18nres {
 // text. An open-addressing hash index, at most three quarters full, holds the record
 // offsets in groups of eight, with one byte of each key's hash and the text's length beside
 // them, so that a probe rarely reads a record that is not the one it
-// looks for, and a hit's copy can be sized before its record is read.
+// looks for, and a hit's copy can be sized before its record is read. The invariants the
+// index keeps are stated where it is built, in catalogue.cpp.
 // Nothing outside observes the order of the entries except keys(), which sorts them.
 class LanguageTable {
  public:
@@ -36,7 +37,7 @@ class LanguageTable {
   // The same, given hashOf(key).
   template <typename MakeText>
   bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
-    const std::size_t slot = prepare(key, hash);
+    const std::size_t slot = freeSlotForNewKey(key, hash);
     if (slot == kPresent) return false;
     insert(slot, hash, key, makeText());
     return true;
@@ -45,24 +46,17 @@ class LanguageTable {
   // Starts fetching the part of the index where a key of this hash goes, so that adding
   // it later need not wait for memory.
   void prefetch(std::size_t hash) const noexcept {
-    if (!groups_.empty()) __builtin_prefetch(&groups_[hash & groupMask_]);
+    if (groups_) __builtin_prefetch(&groups_[hash & groupMask_]);
   }
 
-  // Returns the text stored for key, if any.
-  std::optional<std::string_view> find(std::string_view key) const noexcept {
-    return find(key, hashOf(key));
-  }
+  // The text stored for key, or a view whose data() is null when key is absent: a
+  // lookup's result then comes back in registers.
+  std::string_view textOf(std::string_view key) const noexcept { return textOf(key, hashOf(key)); }
   // The same, given hashOf(key).
-  std::optional<std::string_view> find(std::string_view key, std::size_t hash) const noexcept {
-    const std::string_view text = textOf(key, hash);
-    if (text.data() == nullptr) return std::nullopt;
-    return text;
-  }
-  // The same as a view whose data() is null when key is absent: a lookup's result then
-  // comes back in registers.
   std::string_view textOf(std::string_view key, std::size_t hash) const noexcept;
 
-  // The hash under which find looks key up.
+  // The hash under which keys are looked up: seeded once per process, so that keys made
+  // to collide in one run do not collide in another.
   static std::size_t hashOf(std::string_view key) noexcept;
 
   std::size_t size() const noexcept { return size_; }
@@ -71,65 +65,68 @@ class LanguageTable {
   std::vector<std::string_view> keys() const;
 
   // Makes room, in one allocation each, for this many more entries and bytes of records,
-  // so that a file read into the table needs no regrowth. A hint: too little is grown.
+  // so that a file read into the table needs no regrowth. A hint: too little is grown. On
+  // an allocation failure it throws and leaves the table as it was.
   void reserve(std::size_t entries, std::size_t recordBytes);
 
-  // Gives back the arena's spare room once a file is done, in place where it can.
+  // Gives back what a file's read left unused, the arena's spare room and index slots
+  // that no entry needs, in place where it can.
   void shrink() noexcept;
 
  private:
-  struct Record {
-    std::string_view key;
-    std::string_view text;
-  };
   struct Group {
     std::uint8_t tags[8];          // per slot: 0 when empty, else 0x80 | 7 bits of hash
     std::uint32_t offsets[8];      // per slot: the record's offset in the arena
     std::uint16_t textLengths[8];  // per slot: the text's length, 0xFFFF from 0xFFFF on
   };
+  struct Record {
+    std::string_view key;
+    std::string_view text;
+  };
   struct Free {
-    void operator()(char* bytes) const noexcept { std::free(bytes); }
+    void operator()(void* block) const noexcept { std::free(block); }
   };
-  // Allocates as the arena is allocated, so that a large index may have large pages too.
-  template <typename T>
-  struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>& /*other*/) noexcept {}
-    T* allocate(std::size_t count) { return static_cast<T*>(allocateBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t /*count*/) noexcept { std::free(block); }
-    friend bool operator==(BlockAllocator, BlockAllocator) noexcept { return true; }
-    friend bool operator!=(BlockAllocator, BlockAllocator) noexcept { return false; }
-  };
-  using Groups = std::vector<Group, BlockAllocator<Group>>;
 
   static constexpr std::size_t kPresent = ~std::size_t{0};
 
+  // Whether a record of these lengths has the short header.
+  static bool isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept;
   // The bytes a record of this key and text takes.
   static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
+  static Record recordAt(const char* record) noexcept;
   // Makes sure there is an index; returns the free slot for a new key, or kPresent.
-  std::size_t prepare(std::string_view key, std::size_t hash);
+  std::size_t freeSlotForNewKey(std::string_view key, std::size_t hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
-  static Record recordAt(const char* record) noexcept;
-  // The text of key, or a view with a null data(); then (if free is given) also key's slot.
-  std::string_view probe(std::string_view key, std::size_t hash, std::size_t* free) const noexcept;
-  static std::size_t freeSlot(const Groups& groups, std::size_t hash) noexcept;
-  static void place(Groups& groups, std::size_t slot, std::size_t hash, std::size_t offset,
-                    std::size_t textLength) noexcept;
-  // malloc, and the advice that a large block holds one table; throws when memory is short.
-  static void* allocateBlock(std::size_t bytes);
+  // The text of key, or a view with a null data(); then (if vacancy is given) also the
+  // slot where key would go.
+  std::string_view probe(std::string_view key, std::size_t hash,
+                         std::size_t* vacancy) const noexcept;
+  // The first empty slot for this hash in an index of mask + 1 groups.
+  static std::size_t firstVacancy(const Group* groups, std::size_t mask, std::size_t hash) noexcept;
+  static void fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
+                       std::size_t textLength) noexcept;
+  // Rehashes every record into a fresh index of slotCount slots (a power of two, at least
+  // 16); throws and keeps the index as it was when memory is short.
   void rebuildIndex(std::size_t slotCount);
+  // The index's slots; 0 before the first key.
+  std::size_t slotCount() const noexcept;
   void growArena(std::size_t capacity);
 
   std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
-  Groups groups_;
-  std::size_t groupMask_ = 0;  // groups_.size() - 1
+  // calloc'ed: the pages of a large index that no entry reaches are never touched.
+  std::unique_ptr<Group[], Free> groups_;
+  std::size_t groupMask_ = 0;  // the number of groups, less one
   std::size_t size_ = 0;
 };
+
+// A text as an optional: nothing for a view with a null data().
+inline std::optional<std::string_view> found(std::string_view text) noexcept {
+  if (text.data() == nullptr) return std::nullopt;
+  return text;
+}
 
 // Every loaded language, by name compared byte for byte. The language with the empty
 // name is the fallback language.
@@ -150,14 +147,8 @@ class Catalogue {
   // neither is loaded. A loaded language never falls back, not even when it is empty.
   const Language* answering(std::string_view language) const noexcept;
 
-  // Looks key up in the language that answers for language.
-  std::optional<std::string_view> lookup(std::string_view language,
-                                         std::string_view key) const noexcept {
-    const std::string_view text = textOf(language, key);
-    if (text.data() == nullptr) return std::nullopt;
-    return text;
-  }
-  // The same as a view whose data() is null when nothing is found.
+  // Looks key up in the language that answers for language: a view whose data() is null
+  // when nothing is found.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
@@ -171,7 +162,11 @@ class Catalogue {
     const Language* language;  // null for an empty slot
   };
 
+  // Indexes language, just added to languages_; throws and keeps the index when memory is
+  // short.
+  void index(const Language& language);
   void rebuildIndex();
+  static void placeLanguage(std::vector<Slot>& index, const Language& language) noexcept;
   const Language* find(std::string_view language) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.

@@ -12,8 +12,8 @@ namespace {
 
 std::optional<std::string> lookup(const Catalogue& catalogue, std::string_view language,
                                   std::string_view key) {
-  const auto found = catalogue.lookup(language, key);
-  return found ? std::optional<std::string>(std::string(*found)) : std::nullopt;
+  const auto text = found(catalogue.textOf(language, key));
+  return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
 
 class CatalogueTest : public ::testing::Test {
@@ -56,10 +56,10 @@ TEST_F(CatalogueTest, FallbackAppliesToAbsentLanguagesOnly) {
 TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
   Catalogue catalogue;
   catalogue.registerLanguage("en")->add("ok", "OK");
-  EXPECT_FALSE(catalogue.lookup("fr", "ok"));
+  EXPECT_FALSE(found(catalogue.textOf("fr", "ok")));
   catalogue.clear();
   EXPECT_TRUE(catalogue.empty());
-  EXPECT_FALSE(catalogue.lookup("en", "ok"));
+  EXPECT_FALSE(found(catalogue.textOf("en", "ok")));
 }
 
 TEST(Catalogue, RegisteringTwiceKeepsTheFirstTable) {
@@ -78,11 +78,11 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowth) {
   EXPECT_TRUE(table.add("", "empty key"));
   EXPECT_EQ(table.size(), 5001u);
   for (int i = 0; i < 5000; ++i) {
-    ASSERT_EQ(table.find("key." + std::to_string(i)), "text " + std::to_string(i));
+    ASSERT_EQ(found(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
   }
-  EXPECT_EQ(table.find(""), "empty key");
-  EXPECT_FALSE(table.find("key.5000"));
-  EXPECT_FALSE(table.find("key."));
+  EXPECT_EQ(found(table.textOf("")), "empty key");
+  EXPECT_FALSE(found(table.textOf("key.5000")));
+  EXPECT_FALSE(found(table.textOf("key.")));
 }
 
 TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
@@ -101,7 +101,7 @@ TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
   table.shrink();
   ASSERT_EQ(table.size(), entries.size());
   for (const auto& [key, text] : entries) {
-    ASSERT_EQ(table.find(key), text) << key.size() << "/" << text.size();
+    ASSERT_EQ(found(table.textOf(key)), text) << key.size() << "/" << text.size();
   }
 }
 
@@ -116,8 +116,8 @@ TEST(LanguageTable, KeysAndTextsAreKeptByteForByte) {
   LanguageTable table;
   const std::string key("a\0b", 3);
   table.add(key, std::string("x\0y", 3));
-  EXPECT_FALSE(table.find("a"));
-  EXPECT_EQ(table.find(key), std::string("x\0y", 3));
+  EXPECT_FALSE(found(table.textOf("a")));
+  EXPECT_EQ(found(table.textOf(key)), std::string("x\0y", 3));
 }
 
 TEST_F(CatalogueTest, TheAnsweringLanguageIsTheLanguageElseTheFallback) {
@@ -140,8 +140,8 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
     EXPECT_EQ(lookup(catalogue, "l" + std::to_string(i), "k"), std::to_string(i));
   EXPECT_EQ(lookup(catalogue, "l100", "k"), "fallback");
   catalogue.clear();
-  EXPECT_FALSE(catalogue.lookup("l1", "k"));
-  EXPECT_FALSE(catalogue.lookup("l100", "k"));
+  EXPECT_FALSE(found(catalogue.textOf("l1", "k")));
+  EXPECT_FALSE(found(catalogue.textOf("l100", "k")));
 }
 
 TEST(CopyText, CopiesExactlyTheViewAndEndsItWithANul) {

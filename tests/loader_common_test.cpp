@@ -68,7 +68,8 @@ TEST(LoadLanguageFile, AFileOfManyPiecesLoadsAsItsBytesReadWhole) {
   LanguageTable whole;
   test::readBytes(bytes, whole);
   ASSERT_EQ(loaded.keys(), whole.keys());
-  for (std::string_view key : whole.keys()) ASSERT_EQ(loaded.find(key), whole.find(key)) << key;
+  for (std::string_view key : whole.keys())
+    ASSERT_EQ(found(loaded.textOf(key)), found(whole.textOf(key))) << key;
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ inline std::vector<std::string> languages(const Catalogue& catalogue) {
 // The text a lookup gives, if any.
 inline std::optional<std::string> text(const Catalogue& catalogue, std::string_view language,
                                        std::string_view key) {
-  const auto found = catalogue.lookup(language, key);
-  if (!found) return std::nullopt;
-  return std::string(*found);
+  const auto held = found(catalogue.textOf(language, key));
+  if (!held) return std::nullopt;
+  return std::string(*held);
 }
 
 // Collects the paths that the loader opens or passes over.

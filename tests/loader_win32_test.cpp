@@ -28,7 +28,7 @@ TEST(WindowsSearch, IgnoresLetterCaseAndSkipsDirectories) {
   Catalogue catalogue;
   loadLanguageDirectory(catalogue, dir.str());
   EXPECT_EQ(languages(catalogue), (std::vector<std::string>{"EN", "fr"}));
-  EXPECT_EQ(*catalogue.lookup("EN", "a"), "upper");
+  EXPECT_EQ(*found(catalogue.textOf("EN", "a")), "upper");
 }
 
 TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
@@ -40,8 +40,8 @@ TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
   Catalogue catalogue;
   loadLanguageDirectory(catalogue, dir.str());
   CloseHandle(writer);
-  ASSERT_TRUE(catalogue.lookup("en", "a"));
-  EXPECT_EQ(*catalogue.lookup("en", "a"), "1");
+  ASSERT_TRUE(found(catalogue.textOf("en", "a")));
+  EXPECT_EQ(*found(catalogue.textOf("en", "a")), "1");
 }
 
 TEST(WindowsSearch, ADirectoryNameTooLongForTheNarrowSearchFindsNothing) {

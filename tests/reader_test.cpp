@@ -26,7 +26,7 @@ Entries read(std::string_view bytes) {
   test::readBytes(bytes, table);
   Entries entries;
   for (std::string_view key : table.keys())
-    entries[std::string(key)] = std::string(*table.find(key));
+    entries[std::string(key)] = std::string(*found(table.textOf(key)));
   return entries;
 }
 
@@ -83,7 +83,7 @@ Entries readInPieces(std::vector<std::string> passes, std::size_t pieceSize,
   readLanguageSource(source, table, nullptr, pieceSize);
   Entries entries;
   for (std::string_view key : table.keys())
-    entries[std::string(key)] = std::string(*table.find(key));
+    entries[std::string(key)] = std::string(*found(table.textOf(key)));
   return entries;
 }
 
@@ -129,23 +129,24 @@ TEST(ReadLanguageSource, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   const std::string bytes =
       "#k\0ey=te\0xt\n#plain=ab\0\n#zh="s + kZhong + "\0"s + hex("FF") + "\n#a\0=b=c\n"s;
   test::readBytes(bytes, table);
-  EXPECT_EQ(table.find(std::string("k\0ey", 4)), "te");
-  EXPECT_EQ(table.find("plain"), "ab");
-  EXPECT_EQ(table.find("zh"), hex("D6 D0"));  // what follows the NUL does not spoil it
-  EXPECT_EQ(table.find(std::string("a\0", 2)), "b=c");
-  EXPECT_FALSE(table.find("k"));
+  EXPECT_EQ(found(table.textOf(std::string("k\0ey", 4))), "te");
+  EXPECT_EQ(found(table.textOf("plain")), "ab");
+  EXPECT_EQ(found(table.textOf("zh")), hex("D6 D0"));  // what follows the NUL does not spoil it
+  EXPECT_EQ(found(table.textOf(std::string("a\0", 2))), "b=c");
+  EXPECT_FALSE(found(table.textOf("k")));
 }
 
 // Records what the reader reports, as the checker sees it.
 class Recorder : public LoadObserver {
  public:
   void onSkippedLine(const LinePlace& line, std::string_view, LineKind kind) override {
-    log += "skip " + std::to_string(line.number) + (kind == LineKind::NoEquals ? " no=" : "") + "\n";
+    log +=
+        "skip " + std::to_string(line.number) + (kind == LineKind::NoEquals ? " no=" : "") + "\n";
   }
   void onEntry(const LinePlace& line, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
-    log += "entry " + std::to_string(line.number) + " " + std::string(key) + "=" + std::string(text) +
-           (handsOutGb2312(converted.conversion) ? "" : " raw") + "\n";
+    log += "entry " + std::to_string(line.number) + " " + std::string(key) + "=" +
+           std::string(text) + (handsOutGb2312(converted.conversion) ? "" : " raw") + "\n";
   }
   void onDuplicate(const LinePlace& line, std::string_view key) override {
     log += "dup " + std::to_string(line.number) + " " + std::string(key) + "\n";
@@ -157,7 +158,7 @@ TEST(ReadLanguageSource, ReportsEveryLineToAnObserver) {
   LanguageTable table;
   Recorder recorder;
   test::readBytes("#a=1\nplain\n#b\n#a=2\n#c=" + hex("FF") + "\n#d=x" + std::string(1, '\0') + "y",
-                   table, &recorder);
+                  table, &recorder);
   EXPECT_EQ(recorder.log, "entry 1 a=1\nskip 2\nskip 3 no=\ndup 4 a\nentry 5 c=" + hex("FF") +
                               " raw\nentry 6 d=x\n");
 }
@@ -192,7 +193,7 @@ TEST(ReadLanguageSource, ReportsInLineOrderAcrossBatches) {
   Recorder recorder;
   test::readBytes(bytes, table, &recorder);
   EXPECT_EQ(recorder.log, expected);
-  for (const auto& [key, text] : first) EXPECT_EQ(table.find(key), text) << key;
+  for (const auto& [key, text] : first) EXPECT_EQ(found(table.textOf(key)), text) << key;
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ Report checkDirectory(const std::string& directory) {
     summary.language = language;
     summary.unionSize = allKeys.size();
     for (const std::string& key : allKeys) {
-      if (!table.find(key)) summary.missingKeys.push_back(key);
+      if (!found(table.textOf(key))) summary.missingKeys.push_back(key);
     }
     if (!language.empty() && !summary.missingKeys.empty()) {
       std::string list;

@@ -53,7 +53,7 @@ int get(const std::string& directory, const std::string& language, const std::st
         bool utf8) {
   const checker::Report report = checker::checkDirectory(directory);
   const Catalogue::Language* answering = report.catalogue.answering(language);
-  const auto text = answering ? answering->second.find(key) : std::nullopt;
+  const auto text = answering ? found(answering->second.textOf(key)) : std::nullopt;
   if (!text) {
     std::cerr << "i18nres: the host would get a null text for '" << key << "' in '" << language
               << "'\n";

@@ -271,6 +271,10 @@ void LanguageTable::growArena(std::size_t capacity) {
   platform::adviseLargeBlock(grown, capacity);
 }
 
+std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept {
+  return hashKey(key, seed);
+}
+
 std::size_t LanguageTable::hashOf(std::string_view key) noexcept {
   return hashKey(key, processSeed());
 }

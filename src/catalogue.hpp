@@ -122,6 +122,9 @@ class LanguageTable {
   std::size_t size_ = 0;
 };
 
+// The key hash under a given seed; LanguageTable::hashOf is this under the process's seed.
+std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept;
+
 // A text as an optional: nothing for a view with a null data().
 inline std::optional<std::string_view> found(std::string_view text) noexcept {
   if (text.data() == nullptr) return std::nullopt;

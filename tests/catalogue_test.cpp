@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace i18nres {
@@ -142,6 +144,77 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
   catalogue.clear();
   EXPECT_FALSE(found(catalogue.textOf("l1", "k")));
   EXPECT_FALSE(found(catalogue.textOf("l100", "k")));
+}
+
+// The inverse of an odd number modulo 2^64 (Newton's iteration).
+constexpr std::uint64_t inverseOf(std::uint64_t odd) {
+  std::uint64_t inverse = odd;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+
+constexpr std::uint64_t rotl23(std::uint64_t x) { return x << 23 | x >> 41; }
+constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ull;
+
+std::string asKey(std::uint64_t word) {
+  std::string key(8, '\0');
+  std::memcpy(&key[0], &word, 8);
+  return key;
+}
+
+// An attacker's key generator for the hash under seed 0, as if the seed were known: the
+// 8-byte key whose hash is exactly wanted, found by running the hash backwards.
+std::string keyHashingTo(std::uint64_t wanted) {
+  std::uint64_t h = wanted;
+  h ^= h >> 29 ^ h >> 58;                 // undoes h ^= h >> 29
+  h *= inverseOf(0xD6E8FEB86659FD93ull);  // undoes the multiplication
+  h ^= h >> 32;                           // undoes h ^= h >> 32
+  const std::uint64_t start = 0xBF58476D1CE4E5B9ull * 9;
+  return asKey((h ^ rotl23(start)) * inverseOf(kWordFactor));
+}
+
+TEST(LanguageTable, KeysMadeToShareAnIndexGroupUnderOneSeedSpreadUnderTheProcessSeed) {
+  constexpr std::size_t kKeys = 40000;
+  constexpr std::uint64_t kGroups = 8192;  // as many as an index of 40,000 keys has
+  std::vector<std::string> keys;
+  for (std::uint64_t i = 0; i < kKeys; ++i) keys.push_back(keyHashingTo(i << 28 | 0x5A5A5A5));
+  std::set<std::uint64_t> underZero, underProcess;
+  for (const std::string& key : keys) {
+    underZero.insert(hashWithSeed(key, 0) & (kGroups - 1));
+    underProcess.insert(LanguageTable::hashOf(key) & (kGroups - 1));
+  }
+  EXPECT_EQ(underZero.size(), 1u);              // the generator works: one group for every key
+  EXPECT_GT(underProcess.size(), kGroups / 2);  // random keys fill about 99 % of them
+  LanguageTable table;
+  for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
+  for (const std::string& key : keys) ASSERT_EQ(found(table.textOf(key)), key);
+}
+
+TEST(LanguageTable, KeysWhoseWordsCancelOutCollideUnderOneSeedOnly) {
+  // Were the seed only mixed into the hash's start, two-word keys whose words' products
+  // cancel out would collide under every seed. Here they collide under seed 0 alone.
+  for (std::uint64_t i = 1; i <= 16; ++i) {
+    const std::uint64_t a1 = i, a2 = i * 977, b1 = i + 1000;
+    const std::uint64_t b2 =
+        (rotl23(a1 * kWordFactor) ^ rotl23(b1 * kWordFactor) ^ a2 * kWordFactor) *
+        inverseOf(kWordFactor);
+    const std::string a = asKey(a1) + asKey(a2), b = asKey(b1) + asKey(b2);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(hashWithSeed(a, 0), hashWithSeed(b, 0));
+    EXPECT_NE(hashWithSeed(a, 0x0123456789ABCDEFull), hashWithSeed(b, 0x0123456789ABCDEFull));
+    EXPECT_NE(LanguageTable::hashOf(a), LanguageTable::hashOf(b));
+  }
+}
+
+TEST(Catalogue, AHundredThousandLanguagesRegisterAndStayFindable) {
+  Catalogue catalogue;
+  constexpr int kLanguages = 100000;
+  for (int i = 0; i < kLanguages; ++i)
+    ASSERT_NE(catalogue.registerLanguage(std::to_string(i)), nullptr) << i;
+  for (int i = 0; i < kLanguages; i += 997)
+    ASSERT_NE(catalogue.findLanguage(std::to_string(i)), nullptr) << i;
+  EXPECT_EQ(catalogue.findLanguage("x"), nullptr);
+  EXPECT_EQ(catalogue.registerLanguage("5"), nullptr);
 }
 
 TEST(CopyText, CopiesExactlyTheViewAndEndsItWithANul) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +20,13 @@ namespace i18nres {
 namespace {
 
 using test::TempDir;
+
+std::string repeated(const std::string& line, std::size_t times) {
+  std::string bytes;
+  bytes.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) bytes += line;
+  return bytes;
+}
 
 // Loads one file's bytes as the language 'x' and returns its table.
 const LanguageTable& load(Catalogue& catalogue, const TempDir& dir, const std::string& bytes) {
@@ -104,6 +113,65 @@ TEST(HostileFiles, AFileTruncatedWhileItIsRead) {
       const std::string_view text = *found(table.textOf(key));
       EXPECT_TRUE(text.empty() || number.compare(0, text.size(), text) == 0) << key;
     }
+  }
+}
+
+// This process's resident memory, or its peak since resetPeakResident(), in bytes.
+std::size_t residentBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stoul(line.substr(std::strlen(field))) * 1024;
+  }
+  return 0;
+}
+
+// Starts a new peak of resident memory, as Linux does on writing 5 to clear_refs.
+bool resetPeakResident() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+// What a load keeps resident at most, and once it is done, beyond what was resident before.
+struct Residence {
+  std::size_t peak;
+  std::size_t after;
+};
+
+Residence residenceOfLoad(Catalogue& catalogue, const TempDir& dir) {
+  const std::size_t before = residentBytes("VmRSS:");
+  loadLanguageFile(catalogue, dir.str(), "lang_x.properties");
+  return Residence{residentBytes("VmHWM:") - before, residentBytes("VmRSS:") - before};
+}
+
+// Memory follows the entries a file holds, not its lines: the index sized for lines that
+// hold no entry is given back, and a line that is no entry is never held whole.
+TEST(HostileFiles, MemoryFollowsTheEntriesNotTheLines) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
+#endif
+  if (!resetPeakResident()) GTEST_SKIP() << "no resettable peak of resident memory";
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      // 16 Mi lines to size an index for: 224 MiB of index, were it built for them all.
+      {"one entry among 16 Mi '#' lines", "#k=v\n" + repeated("#\n", 16 * kMiB)},
+      {"a 96 MiB line that is no entry between two entries",
+       "#k=v\n" + std::string(96 * kMiB, 'x') + "\n#l=w\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("lang_x.properties", c.bytes);
+    Catalogue catalogue;
+    ASSERT_TRUE(resetPeakResident());
+    const Residence used = residenceOfLoad(catalogue, dir);
+    EXPECT_EQ(found(catalogue.findLanguage("x")->textOf("k")), "v") << c.what;
+    // The piece buffer and the pages the entries touch; a generous bound.
+    EXPECT_LT(used.peak, 32 * kMiB) << c.what;
+    EXPECT_LT(used.after, 4 * kMiB) << c.what;
   }
 }
 

@@ -23,9 +23,14 @@ void __libc_free(void* pointer);
 
 namespace {
 
-long allocations = 0;  // made while counting
-long failAt = 0;       // the allocation that fails, counted from 1; 0 for none
-long live = 0;         // allocated and not yet freed, since the program started
+long allocations = 0;       // made while counting
+long failAt = 0;            // the allocation that fails, counted from 1; 0 for none
+long live = 0;              // allocated and not yet freed, since the program started
+std::size_t requested = 0;  // bytes asked for, since it was last set to 0
+std::size_t largest = 0;    // the largest allocation that may succeed; 0 for any
+
+// Whether an allocation of this size fails, as in an address space too full for it.
+bool tooLarge(std::size_t size) { return largest != 0 && size > largest; }
 
 // Where a debugger can stop to see which allocation fails.
 __attribute__((noinline)) void failing() { asm volatile(""); }
@@ -41,19 +46,22 @@ bool failsNow() {
 
 extern "C" {
 void* malloc(std::size_t size) {
-  if (failsNow()) return nullptr;
+  requested += size;
+  if (failsNow() || tooLarge(size)) return nullptr;
   void* pointer = __libc_malloc(size);
   live += pointer != nullptr;
   return pointer;
 }
 void* calloc(std::size_t count, std::size_t size) {
-  if (failsNow()) return nullptr;
+  requested += count * size;
+  if (failsNow() || tooLarge(count * size)) return nullptr;
   void* pointer = __libc_calloc(count, size);
   live += pointer != nullptr;
   return pointer;
 }
 void* realloc(void* pointer, std::size_t size) {
-  if (failsNow()) return nullptr;
+  requested += size;
+  if (failsNow() || tooLarge(size)) return nullptr;
   void* moved = __libc_realloc(pointer, size);
   live += (pointer == nullptr && moved != nullptr) - (pointer != nullptr && size == 0);
   return moved;
@@ -180,6 +188,51 @@ TEST(OutOfMemory, ALookupWhoseCopyCannotBeMadeGivesNull) {
     freeI18nRes(text);
   }
   clearI18nResources();
+}
+
+// A large reservation that fails, as it may in a 32-bit process, is only a hint: the
+// entries still load, each finding its room as it comes.
+TEST(OutOfMemory, AFileWhoseReservationFailsStillLoadsItsEntries) {
+  i18nres::test::TempDir dir;
+  std::string bytes = "#first=1\n";
+  for (int i = 0; i < 1 << 20; ++i) bytes += "#\n";  // no entries, but counted as lines
+  bytes += "#last=2\n";
+  dir.write("lang_en.properties", bytes);
+  largest = std::size_t{4} << 20;  // the index for a million lines needs more
+  const int result = loadI18nResources(dir.str().c_str());
+  largest = 0;
+  EXPECT_EQ(result, 0);
+  for (const auto& [key, text] : {std::pair{"first", "1"}, std::pair{"last", "2"}}) {
+    char* got = nullptr;
+    getI18nRes("en", key, &got);
+    EXPECT_STREQ(got, text) << key;
+    freeI18nRes(got);
+  }
+  clearI18nResources();
+}
+
+// Bytes asked of the allocator while a directory of this many one-entry files loads.
+std::size_t bytesToLoad(int files) {
+  i18nres::test::TempDir dir;
+  for (int i = 0; i < files; ++i)
+    dir.write("lang_l" + std::to_string(i) + ".properties", "#k=" + std::to_string(i) + "\n");
+  requested = 0;
+  loadI18nResources(dir.str().c_str());
+  const std::size_t bytes = requested;
+  char* text = nullptr;
+  getI18nRes(("l" + std::to_string(files - 1)).c_str(), "k", &text);
+  EXPECT_STREQ(text, std::to_string(files - 1).c_str());
+  freeI18nRes(text);
+  clearI18nResources();
+  return bytes;
+}
+
+TEST(Allocation, ALoadAsksForMemoryInProportionToItsFiles) {
+  const std::size_t few = bytesToLoad(2000);
+  const std::size_t many = bytesToLoad(8000);
+  // Four times the files: four times the bytes, give or take, and never the sixteen times
+  // that an index rebuilt for every language would ask for.
+  EXPECT_LT(many, 6 * few) << few << " bytes for 2,000 files, " << many << " for 8,000";
 }
 
 }  // namespace

@@ -123,6 +123,35 @@ TEST(ReadLanguageSource, AFileThatChangesBetweenItsPassesGivesItsLaterBytes) {
   EXPECT_EQ(readInPieces({few, longer}, 16), read(longer));
 }
 
+// A device that claims a small size and never ends, as /dev/zero does under Wine.
+class EndlessSource final : public ByteSource {
+ public:
+  explicit EndlessSource(std::size_t claimed) : claimed_(claimed) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    for (std::size_t i = 0; i < size; ++i) buffer[i] = "#k=v\n"[(given_ + i) % 5];
+    given_ += size;
+    return size;
+  }
+  bool rewind() override { return true; }
+  std::size_t expectedSize() const override { return claimed_; }
+  std::size_t given() const noexcept { return given_; }
+
+ private:
+  std::size_t claimed_;
+  std::size_t given_ = 0;
+};
+
+TEST(ReadLanguageSource, ASourceThatNeverEndsIsReadOnlyFarPastItsSize) {
+  for (const std::size_t claimed : {std::size_t{0}, std::size_t{10}, std::size_t{3} << 20}) {
+    EndlessSource source(claimed);
+    LanguageTable table;
+    readLanguageSource(source, table);
+    EXPECT_EQ(found(table.textOf("k")), "v");
+    // Each of the two passes stops at twice the size and a piece more.
+    EXPECT_LE(source.given(), 2 * (2 * claimed + kPieceSize)) << claimed;
+  }
+}
+
 TEST(ReadLanguageSource, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   LanguageTable table;
   using namespace std::string_literals;

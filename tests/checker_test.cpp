@@ -129,11 +129,31 @@ TEST(Checker, SummarisesEachLanguage) {
   EXPECT_EQ(en.language, "en");
   EXPECT_EQ(std::filesystem::path(en.file).filename(), "lang_en.properties");
   EXPECT_EQ(std::make_tuple(en.entries, en.converted, en.asRead), std::make_tuple(3u, 2u, 1u));
-  EXPECT_EQ(en.missingKeys, std::vector<std::string>{"d"});
+  EXPECT_EQ(en.missing, 1u);
   EXPECT_DOUBLE_EQ(en.coverage(), 75.0);
-  EXPECT_EQ(report.languages[2].missingKeys, (std::vector<std::string>{"b", "c", "d"}));
+  const LanguageTable& zh = *report.catalogue.findLanguage("zh");
+  EXPECT_EQ(report.languages[2].missing, 3u);
+  EXPECT_EQ(missingKeys(report.allKeys, zh, 10), (std::vector<std::string_view>{"b", "c", "d"}));
+  EXPECT_EQ(missingKeys(report.allKeys, zh, 2), (std::vector<std::string_view>{"b", "c"}));
   EXPECT_DOUBLE_EQ(report.languages[0].coverage(), 25.0);
   EXPECT_EQ(report.handedOutAsRead, (std::set<std::pair<std::string, std::string>>{{"en", "b"}}));
+}
+
+// Thousands of one-key languages: each misses every other key, and its warning names the
+// first few of them only.
+TEST(Checker, AWarningNamesTheFirstMissingKeysAndCountsTheRest) {
+  test::TempDir dir;
+  constexpr int kLanguages = 3000;
+  for (int i = 0; i < kLanguages; ++i) {
+    dir.write("lang_l" + std::to_string(i) + ".properties",
+              "#k" + std::to_string(10000 + i) + "=x\n");
+  }
+  const Report report = checkDirectory(dir.str());
+  ASSERT_EQ(report.findings.size(), std::size_t{kLanguages});
+  const Finding& first = report.findings.front();
+  EXPECT_EQ(first.facts.at("missing"), kLanguages - 1);
+  EXPECT_NE(first.message.find(": k10001, k10002, "), std::string::npos) << first.message;
+  EXPECT_NE(first.message.find(", k10010 and 2989 more"), std::string::npos) << first.message;
 }
 
 TEST(DecodeUtf8, AcceptsOnlyWellFormedSequences) {

@@ -262,6 +262,15 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view byte
   return std::make_pair(codePoint, length);
 }
 
+std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,
+                                          const LanguageTable& table, std::size_t most) {
+  std::vector<std::string_view> missing;
+  for (auto key = allKeys.begin(); key != allKeys.end() && missing.size() < most; ++key) {
+    if (!found(table.textOf(*key))) missing.emplace_back(*key);
+  }
+  return missing;
+}
+
 Report checkDirectory(const std::string& directory) {
   Report report;
   Collector collector(report);
@@ -271,25 +280,27 @@ Report checkDirectory(const std::string& directory) {
   for (const auto& [language, table] : report.catalogue.languages()) {
     for (std::string_view key : table.keys()) allKeys.emplace(key);
   }
+  report.allKeys.assign(allKeys.begin(), allKeys.end());
   for (const auto& [language, table] : report.catalogue.languages()) {
     LanguageSummary summary = collector.summaryOf(language);
     summary.language = language;
     summary.unionSize = allKeys.size();
-    for (const std::string& key : allKeys) {
-      if (!found(table.textOf(key))) summary.missingKeys.push_back(key);
-    }
-    if (!language.empty() && !summary.missingKeys.empty()) {
+    summary.missing = allKeys.size() - table.size();  // each of its keys is in the union
+    if (!language.empty() && summary.missing > 0) {
       std::string list;
-      for (const std::string& key : summary.missingKeys) list += (list.empty() ? "" : ", ") + key;
+      for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
+        list += (list.empty() ? "" : ", ") + std::string(key);
+      if (summary.missing > kMissingKeysShown)
+        list += " and " + std::to_string(summary.missing - kMissingKeysShown) + " more";
       Finding finding;
       finding.file = summary.file;
       finding.line = 1;
       finding.severity = Severity::Warning;
       finding.code = "missing-keys";
-      finding.message = plural(summary.missingKeys.size(), "key") + " of other languages " +
-                        (summary.missingKeys.size() == 1 ? "is" : "are") + " missing from '" +
-                        language + "' (a lookup there gives null): " + list;
-      finding.facts["missing"] = static_cast<std::int64_t>(summary.missingKeys.size());
+      finding.message = plural(summary.missing, "key") + " of other languages " +
+                        (summary.missing == 1 ? "is" : "are") + " missing from '" + language +
+                        "' (a lookup there gives null): " + list;
+      finding.facts["missing"] = static_cast<std::int64_t>(summary.missing);
       report.findings.push_back(std::move(finding));
     }
     report.languages.push_back(std::move(summary));

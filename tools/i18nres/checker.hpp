@@ -33,10 +33,10 @@ struct LanguageSummary {
   std::size_t entries = 0;
   std::size_t converted = 0;  // handed out in GB2312
   std::size_t asRead = 0;     // handed out as read (UTF-8 or raw bytes)
-  std::vector<std::string> missingKeys;
+  std::size_t missing = 0;    // keys of other languages that this one lacks
   std::size_t unionSize = 0;  // keys that any language holds
   double coverage() const {
-    return unionSize == 0 ? 100.0 : 100.0 * (unionSize - missingKeys.size()) / unionSize;
+    return unionSize == 0 ? 100.0 : 100.0 * (unionSize - missing) / unionSize;
   }
 };
 
@@ -46,8 +46,17 @@ struct Report {
   Catalogue catalogue;                     // what the library would hold
   // The language and key of each text that is handed out as read.
   std::set<std::pair<std::string, std::string>> handedOutAsRead;
+  std::vector<std::string> allKeys;  // every language's keys, sorted, each once
   std::size_t count(Severity severity) const;
 };
+
+// The first (at most) most keys of allKeys that table lacks, in order. It looks at no more
+// than table.size() + most keys, so a few per language cost little whatever their number.
+std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,
+                                          const LanguageTable& table, std::size_t most);
+
+// How many missing keys a warning names; list and the JSON report give them all.
+constexpr std::size_t kMissingKeysShown = 10;
 
 // Loads directory as loadI18nResources does and reports on it.
 Report checkDirectory(const std::string& directory);

@@ -53,7 +53,7 @@ void writeText(const Report& report, std::ostream& out) {
   for (const LanguageSummary& summary : report.languages) {
     std::snprintf(row, sizeof row, "%-12s %8zu %8zu %8zu %8zu %9s  %s\n",
                   shownLanguage(summary.language).c_str(), summary.entries, summary.converted,
-                  summary.asRead, summary.missingKeys.size(), percent(summary.coverage()).c_str(),
+                  summary.asRead, summary.missing, percent(summary.coverage()).c_str(),
                   summary.file.c_str());
     out << row;
   }
@@ -61,10 +61,22 @@ void writeText(const Report& report, std::ostream& out) {
       << " warnings\n";
 }
 
+// value as dump(2) writes it, for a place indent spaces in: every line after the first
+// is indented that much more.
+std::string dumpAt(const nlohmann::ordered_json& value, std::size_t indent) {
+  std::string text = value.dump(2);
+  const std::string margin = "\n" + std::string(indent, ' ');
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += margin.size())
+    text.replace(at, 1, margin);
+  return text;
+}
+
+// The report as one JSON document, each language written as it is made: a language's
+// list of missing keys is in memory only while it is written.
 void writeJson(const Report& report, const std::string& directory, std::ostream& out) {
-  nlohmann::ordered_json document;
-  document["directory"] = jsonSafe(directory);
-  document["findings"] = nlohmann::ordered_json::array();
+  nlohmann::ordered_json head;
+  head["directory"] = jsonSafe(directory);
+  head["findings"] = nlohmann::ordered_json::array();
   for (const Finding& finding : report.findings) {
     nlohmann::ordered_json item;
     item["file"] = jsonSafe(finding.file);
@@ -74,9 +86,12 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
     item["message"] = jsonSafe(finding.message);
     if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
     for (const auto& [name, value] : finding.facts) item[name] = value;
-    document["findings"].push_back(std::move(item));
+    head["findings"].push_back(std::move(item));
   }
-  document["languages"] = nlohmann::ordered_json::array();
+  std::string opening = head.dump(2);
+  opening.erase(opening.rfind('\n'));  // the closing brace; the rest follows
+  out << opening << ",\n  \"languages\": [";
+  const char* separator = "\n    ";
   for (const LanguageSummary& summary : report.languages) {
     nlohmann::ordered_json item;
     item["language"] = jsonSafe(summary.language);
@@ -85,13 +100,22 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
     item["converted"] = summary.converted;
     item["asRead"] = summary.asRead;
     item["missing"] = nlohmann::ordered_json::array();
-    for (const std::string& key : summary.missingKeys) item["missing"].push_back(jsonSafe(key));
+    const LanguageTable* table = report.catalogue.findLanguage(summary.language);
+    if (table != nullptr) {
+      for (std::string_view key : missingKeys(report.allKeys, *table, report.allKeys.size()))
+        item["missing"].push_back(jsonSafe(key));
+    }
     item["coverage"] = summary.coverage();
-    document["languages"].push_back(std::move(item));
+    out << separator << dumpAt(item, 4);
+    separator = ",\n    ";
   }
-  document["errors"] = report.count(Severity::Error);
-  document["warnings"] = report.count(Severity::Warning);
-  out << document.dump(2) << '\n';
+  out << (report.languages.empty() ? "]" : "\n  ]");
+  nlohmann::ordered_json tail;
+  tail["errors"] = report.count(Severity::Error);
+  tail["warnings"] = report.count(Severity::Warning);
+  std::string closing = tail.dump(2);
+  closing.erase(0, 1);  // the opening brace
+  out << "," << closing << '\n';
 }
 
 }  // namespace i18nres::checker

@@ -40,4 +40,34 @@ class MemorySource final : public ByteSource {
   std::size_t at_ = 0;
 };
 
+// A source that ends where it has given far more than the size it gave at first: a
+// device that claims to be a small file must not keep a load reading without end.
+class BoundedSource final : public ByteSource {
+ public:
+  explicit BoundedSource(ByteSource& source) noexcept
+      : source_(source), left_(boundFor(source.expectedSize())), bound_(left_) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t got = left_ == 0 ? 0 : source_.read(buffer, std::min(size, left_));
+    left_ -= got;
+    return got;
+  }
+  bool rewind() override {
+    left_ = bound_;
+    return source_.rewind();
+  }
+  std::size_t expectedSize() const override { return source_.expectedSize(); }
+
+ private:
+  // Twice the size, and 1 MiB more, so that a file that grows a little still reads.
+  static std::size_t boundFor(std::size_t size) noexcept {
+    constexpr std::size_t kAllowance = std::size_t{1} << 20;
+    constexpr std::size_t kMost = ~std::size_t{0};
+    return size > (kMost - kAllowance) / 2 ? kMost : 2 * size + kAllowance;
+  }
+
+  ByteSource& source_;
+  std::size_t left_;
+  std::size_t bound_;
+};
+
 }  // namespace i18nres

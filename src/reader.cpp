@@ -193,36 +193,6 @@ class PieceBuffer {
   std::size_t size_;
 };
 
-// A source that ends where it has given far more than the size it gave at first: a
-// device that claims to be a small file must not keep a load reading without end.
-class BoundedSource final : public ByteSource {
- public:
-  explicit BoundedSource(ByteSource& source) noexcept
-      : source_(source), left_(boundFor(source.expectedSize())), bound_(left_) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t got = left_ == 0 ? 0 : source_.read(buffer, std::min(size, left_));
-    left_ -= got;
-    return got;
-  }
-  bool rewind() override {
-    left_ = bound_;
-    return source_.rewind();
-  }
-  std::size_t expectedSize() const override { return source_.expectedSize(); }
-
- private:
-  // Twice the size, and one piece more, so that a file that grows a little still reads.
-  static std::size_t boundFor(std::size_t size) noexcept {
-    constexpr std::size_t kAllowance = kPieceSize;
-    constexpr std::size_t kMost = ~std::size_t{0};
-    return size > (kMost - kAllowance) / 2 ? kMost : 2 * size + kAllowance;
-  }
-
-  ByteSource& source_;
-  std::size_t left_;
-  std::size_t bound_;
-};
-
 // Reads from source until buffer is full or the bytes end; returns how many it holds.
 std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   std::size_t held = 0;

@@ -22,6 +22,11 @@ extern const char kPathSeparator;
 // searched.
 std::vector<std::string> listLanguageFiles(const std::string& directory);
 
+// What a path names, links followed: nothing, a regular file, or something else (a
+// directory, a FIFO, a device), which is never read.
+enum class PathKind { Missing, RegularFile, Other };
+PathKind pathKind(const std::string& path) noexcept;
+
 // Tells the system that a block of memory, just allocated, holds one large table, which
 // it may then back with large pages where it can. Small blocks are left as they are.
 void adviseLargeBlock(void* block, std::size_t size) noexcept;

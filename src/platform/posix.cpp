@@ -61,6 +61,14 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   return names;
 }
 
+PathKind pathKind(const std::string& path) noexcept {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+  }
+  return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
 void adviseLargeBlock(void* block, std::size_t size) noexcept {
 #if defined(MADV_HUGEPAGE)
   // Transparent huge pages, where the system offers them for blocks that ask: a large

@@ -37,6 +37,17 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   return names;
 }
 
+PathKind pathKind(const std::string& path) noexcept {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                          : PathKind::Other;
+  }
+  const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  return (attributes & notFile) == 0 ? PathKind::RegularFile : PathKind::Other;
+}
+
 // Large pages need a privilege that hosts do not hold, so blocks stay as they are.
 void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
 

@@ -3,13 +3,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "checker.hpp"
 #include "platform/platform.hpp"
 #include "po.hpp"
+#include "read_file.hpp"
 #include "reader.hpp"
 #include "replace_file.hpp"
 #include "resources.hpp"
@@ -191,12 +191,18 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
         << ": the name gives no language (it should be lang_<language>.po)\n";
     return kCannotRun;
   }
-  std::ifstream in(poPath, std::ios::binary);
-  if (!in) {
-    err << "i18nres: cannot read " << poPath << '\n';
-    return kCannotRun;
+  std::string poBytes;
+  switch (readFile(poPath, poBytes)) {
+    case ReadOutcome::Read:
+      break;
+    case ReadOutcome::NotRegular:
+      err << "i18nres: " << poPath << ": not a regular file\n";
+      return kCannotRun;
+    case ReadOutcome::Missing:
+    case ReadOutcome::CannotRead:
+      err << "i18nres: cannot read " << poPath << '\n';
+      return kCannotRun;
   }
-  const std::string poBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   PoFile po;
   try {
     po = readPo(poBytes);
@@ -215,6 +221,11 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   std::string path = file != nullptr ? file->path
                                      : directory + platform::kPathSeparator + "lang_" +
                                            std::string(*language) + ".properties";
+  // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
+  if (file == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
+    err << "i18nres: " << path << ": not a regular file; nothing is imported into it\n";
+    return kCannotRun;
+  }
   // A file for the language that the loader could not read is not replaced by a new one.
   for (const std::string& unreadable : placed.unreadable) {
     if (file == nullptr &&

@@ -1,5 +1,6 @@
 #include "replace_file.hpp"
 
+#include "read_file.hpp"
 #include "replace_file_platform.hpp"
 
 namespace i18nres::checker {
@@ -9,11 +10,18 @@ namespace {
 // Why path may not be replaced now, or an empty string: it must still hold original.
 std::string changedSince(const std::string& path, std::string_view original) {
   std::string now;
-  bool exists = false;
-  if (!files::readNow(path, now, exists)) return "cannot read it again";
-  if (now != original || (!exists && !original.empty())) {
-    return "it changed on disk since it was read; not overwritten";
+  switch (readFile(path, now)) {
+    case ReadOutcome::NotRegular:
+      return "not a regular file";
+    case ReadOutcome::CannotRead:
+      return "cannot read it again";
+    case ReadOutcome::Missing:
+      if (!original.empty()) return "it changed on disk since it was read; not overwritten";
+      return {};
+    case ReadOutcome::Read:
+      break;
   }
+  if (now != original) return "it changed on disk since it was read; not overwritten";
   return {};
 }
 

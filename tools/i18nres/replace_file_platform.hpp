@@ -6,10 +6,6 @@
 
 namespace i18nres::checker::files {
 
-// Reads the whole file at path into bytes; a missing file reads as empty with exists
-// false. Returns false when the file exists but cannot be read.
-bool readNow(const std::string& path, std::string& bytes, bool& exists);
-
 // Writes bytes to a new temporary file beside path, flushed to the disk and with path's
 // permissions (or the usual ones for a new file), and names it in temporary. Returns why
 // it could not, or an empty string.

@@ -31,26 +31,6 @@ std::string failure(const char* what) { return std::string(what) + ": " + std::s
 
 }  // namespace
 
-bool readNow(const std::string& path, std::string& bytes, bool& exists) {
-  bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  exists = fd >= 0 || errno != ENOENT;
-  if (fd < 0) return !exists;
-  char chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return ok;
-}
-
 std::string writeTemporary(const std::string& path, std::string_view bytes,
                            std::string& temporary) {
   // The original's permissions, or for a new file what the umask leaves of rw-rw-rw-.

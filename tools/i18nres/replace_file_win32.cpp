@@ -21,19 +21,6 @@ std::string failure(const char* what) {
 
 }  // namespace
 
-bool readNow(const std::string& path, std::string& bytes, bool& exists) {
-  bytes.clear();
-  exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (!exists) return true;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
-  const bool ok = ferror(file) == 0;
-  fclose(file);
-  return ok;
-}
-
 std::string writeTemporary(const std::string& path, std::string_view bytes,
                            std::string& temporary) {
   char name[MAX_PATH + 1];

@@ -8,7 +8,7 @@ want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli1
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix wine wine32:i386 clang-tools-14 lld mono-mcs mono-runtime fpc
-         lintian)
+         lintian locales)
 fi
 
 sudo=()
@@ -26,4 +26,12 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
     "${missing[@]}" >/dev/null
+fi
+
+# Wine takes the ANSI code page from the locale, and can name files beyond ASCII only
+# under a locale that the C library has: the tests run under code pages 936 and 1252.
+if [[ "${1:-native}" == all ]]; then
+  for locale in zh_CN en_US; do
+    locale -a | grep -qx "$locale.utf8" || "${sudo[@]}" localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  done
 fi

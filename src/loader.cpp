@@ -7,18 +7,6 @@
 
 namespace i18nres {
 
-namespace {
-
-// The directory as the directory loader uses it: one trailing separator removed.
-std::string_view trimDirectory(std::string_view directory) noexcept {
-  if (!directory.empty() && directory.back() == platform::kPathSeparator) {
-    directory.remove_suffix(1);
-  }
-  return directory;
-}
-
-}  // namespace
-
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {
   const std::optional<std::string_view> language = languageFromFileName(fileName);
@@ -46,7 +34,7 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
 
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer) {
-  const std::string trimmed(trimDirectory(directory));
+  const std::string trimmed(platform::withoutTrailingSeparator(directory));
   for (const std::string& name : platform::listLanguageFiles(trimmed)) {
     loadLanguageFile(catalogue, trimmed, name, observer);
   }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ansi_names.hpp"
 #include "loader.hpp"
 #include "loader_support.hpp"
+#include "platform/platform.hpp"
 #include "support.hpp"
 
 namespace i18nres {
@@ -53,6 +55,25 @@ TEST(WindowsSearch, ADirectoryNameTooLongForTheNarrowSearchFindsNothing) {
     ASSERT_NE(catalogue.findLanguage("en"), nullptr);
     EXPECT_EQ(catalogue.findLanguage("en")->size(), 0u);
   }
+}
+
+// A directory named in the ANSI code page loads with and without its trailing separator;
+// on code page 936, the name ends in a character whose trail byte is the byte of '\'.
+TEST(WindowsSearch, ADirectoryNamedInTheCodePageLoadsWithOrWithoutItsSeparator) {
+  const auto names = test::ansiNames();
+  if (!names) GTEST_SKIP() << "no names for code page " << GetACP();
+  TempDir base;
+  const std::string directory = test::makeAnsiDirectory(
+      base.str(), names->directory, "lang_" + names->language + ".properties", "#a=1\n");
+  for (const std::string& given : {directory, directory + "\\"}) {
+    Catalogue catalogue;
+    loadLanguageDirectory(catalogue, given);
+    EXPECT_EQ(languages(catalogue), std::vector<std::string>{names->language}) << GetACP();
+  }
+  // A name of one byte 0x5C short stays whole, as does one without a separator.
+  EXPECT_EQ(platform::withoutTrailingSeparator("C:\\d\\"), "C:\\d");
+  EXPECT_EQ(platform::withoutTrailingSeparator("C:\\d"), "C:\\d");
+  EXPECT_EQ(platform::withoutTrailingSeparator(names->directory), names->directory);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "byte_source.hpp"
@@ -15,6 +16,11 @@ namespace i18nres::platform {
 
 // The separator that joins a directory and a file name.
 extern const char kPathSeparator;
+
+// directory without its one trailing separator, if it has one. On Windows a separator
+// is a whole character of the ANSI code page: the trail byte of a double-byte character
+// may be 0x5C, which is '\\' only as a character of its own.
+std::string_view withoutTrailingSeparator(std::string_view directory) noexcept;
 
 // The plain names of the language files (lang_*.properties, letter case ignored) in
 // directory, in the order in which they are to be loaded. Entries that are directories,

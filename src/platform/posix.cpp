@@ -18,6 +18,11 @@ namespace i18nres::platform {
 
 const char kPathSeparator = '/';
 
+std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
+  if (!directory.empty() && directory.back() == kPathSeparator) directory.remove_suffix(1);
+  return directory;
+}
+
 namespace {
 
 bool startsWithIgnoringCase(std::string_view name, std::string_view prefix) noexcept {

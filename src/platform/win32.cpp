@@ -23,6 +23,18 @@ struct SearchCloser {
 
 }  // namespace
 
+std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
+  // Only a walk from the start tells lead bytes from trail bytes.
+  std::size_t last = directory.size();  // where the last character starts
+  for (std::size_t i = 0; i < directory.size();) {
+    last = i;
+    const bool lead = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(directory[i])) != 0;
+    i += lead && i + 1 < directory.size() ? 2 : 1;
+  }
+  if (last + 1 == directory.size() && directory[last] == kPathSeparator) directory.remove_suffix(1);
+  return directory;
+}
+
 std::vector<std::string> listLanguageFiles(const std::string& directory) {
   std::vector<std::string> names;
   const std::string pattern = directory + "\\lang_*.properties";

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "checker.hpp"
+#include "paths.hpp"
 #include "platform/platform.hpp"
 #include "po.hpp"
 #include "read_file.hpp"
@@ -83,8 +84,8 @@ std::string reference(const PlacedFile& file, const PlacedEntry& entry) {
   return file.path + ":" + std::to_string(entry.line);
 }
 
-bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+bool writeWhole(const std::string& path, const std::string& bytes) {
+  std::ofstream out(nativePath(path), std::ios::binary | std::ios::trunc);
   out << bytes;
   out.close();
   return static_cast<bool>(out);
@@ -137,11 +138,8 @@ int exportPo(const std::string& directory, const std::string& outDirectory,
   }
 
   std::error_code error;
-  std::filesystem::create_directories(outDirectory, error);
-  const std::filesystem::path outPath(outDirectory);
-  const std::string project = std::filesystem::path(directory).filename().string().empty()
-                                  ? directory
-                                  : std::filesystem::path(directory).filename().string();
+  std::filesystem::create_directories(nativePath(outDirectory), error);
+  const std::string project = fileNameOf(directory).empty() ? directory : fileNameOf(directory);
   int status = kDone;
   for (const PlacedFile& file : placed.files) {
     std::string po = header(project, file.language);
@@ -160,22 +158,22 @@ int exportPo(const std::string& directory, const std::string& outDirectory,
       po += message(reference(file, *entry), key, ids[key], file.text(*entry));
       ++translated;
     }
-    const std::filesystem::path target = outPath / ("lang_" + file.language + ".po");
+    const std::string target = joinPath(outDirectory, "lang_" + file.language + ".po");
     if (!writeWhole(target, po)) {
-      err << "i18nres: cannot write " << target.string() << '\n';
+      err << "i18nres: cannot write " << target << '\n';
       status = kCannotRun;
       continue;
     }
-    out << target.string() << ": " << translated << " of " << keys.size() << " texts\n";
+    out << target << ": " << translated << " of " << keys.size() << " texts\n";
   }
   std::string pot = header(project, source);
   for (const std::string& key : keys) pot += message(references[key], key, ids[key], "");
-  const std::filesystem::path templatePath = outPath / "template.pot";
+  const std::string templatePath = joinPath(outDirectory, "template.pot");
   if (!writeWhole(templatePath, pot)) {
-    err << "i18nres: cannot write " << templatePath.string() << '\n';
+    err << "i18nres: cannot write " << templatePath << '\n';
     return kCannotRun;
   }
-  out << templatePath.string() << ": " << keys.size() << " keys\n";
+  out << templatePath << ": " << keys.size() << " keys\n";
   return status;
 }
 
@@ -184,7 +182,7 @@ namespace {
 // Takes one PO file into the directory; returns the exit status.
 int importOne(const std::string& directory, const std::string& poPath, std::ostream& out,
               std::ostream& err) {
-  const std::string poName = std::filesystem::path(poPath).filename().string();
+  const std::string poName = fileNameOf(poPath);
   const std::optional<std::string_view> language = languageFromFileName(poName);
   if (!language) {
     err << "i18nres: " << poPath
@@ -228,8 +226,7 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   }
   // A file for the language that the loader could not read is not replaced by a new one.
   for (const std::string& unreadable : placed.unreadable) {
-    if (file == nullptr &&
-        languageFromFileName(std::filesystem::path(unreadable).filename().string()) == *language) {
+    if (file == nullptr && languageFromFileName(fileNameOf(unreadable)) == *language) {
       err << "i18nres: " << unreadable << " cannot be read; nothing is imported into it\n";
       return kCannotRun;
     }

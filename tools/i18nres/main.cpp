@@ -11,6 +11,7 @@
 #include "gb2312.hpp"
 #include "gettext.hpp"
 #include "i18nres/version.h"
+#include "paths.hpp"
 #include "replace_file.hpp"
 #include "report.hpp"
 
@@ -30,10 +31,11 @@ constexpr int kCannotRun = 2;
 // Says why directory cannot be checked, or nothing when it can.
 std::string directoryProblem(const std::string& directory) {
   std::error_code error;
-  if (!std::filesystem::is_directory(directory, error)) {
+  const std::filesystem::path native = checker::nativePath(directory);
+  if (!std::filesystem::is_directory(native, error)) {
     return error ? error.message() : "no such directory";
   }
-  std::filesystem::directory_iterator listing(directory, error);
+  std::filesystem::directory_iterator listing(native, error);
   return error ? error.message() : std::string();
 }
 

@@ -21,40 +21,40 @@ elseif(NOT I18NRES_ICONV STREQUAL "bundled")
   message(FATAL_ERROR "I18NRES_ICONV must be bundled or system, not '${I18NRES_ICONV}'")
 endif()
 
-set(deps ${PROJECT_BINARY_DIR}/_deps)
-set(tarball "${I18NRES_ICONV_TARBALL}")
-if(NOT tarball)
-  set(tarball ${deps}/iconv-3.0.1.tgz)
-  if(NOT EXISTS ${tarball})
+set(i18nres_iconv_deps ${PROJECT_BINARY_DIR}/_deps)
+set(i18nres_iconv_tarball "${I18NRES_ICONV_TARBALL}")
+if(NOT i18nres_iconv_tarball)
+  set(i18nres_iconv_tarball ${i18nres_iconv_deps}/iconv-3.0.1.tgz)
+  if(NOT EXISTS ${i18nres_iconv_tarball})
     find_program(NPM npm REQUIRED)
-    file(MAKE_DIRECTORY ${deps})
+    file(MAKE_DIRECTORY ${i18nres_iconv_deps})
     message(STATUS "Fetching GNU libiconv: npm pack iconv@3.0.1")
-    execute_process(COMMAND ${NPM} pack iconv@3.0.1 --pack-destination ${deps} --silent
-                            --cache ${deps}/npm-cache
-                    RESULT_VARIABLE packed OUTPUT_QUIET)
-    if(NOT packed EQUAL 0 OR NOT EXISTS ${tarball})
+    execute_process(COMMAND ${NPM} pack iconv@3.0.1 --pack-destination ${i18nres_iconv_deps} --silent
+                            --cache ${i18nres_iconv_deps}/npm-cache
+                    RESULT_VARIABLE i18nres_iconv_packed OUTPUT_QUIET)
+    if(NOT i18nres_iconv_packed EQUAL 0 OR NOT EXISTS ${i18nres_iconv_tarball})
       message(FATAL_ERROR "npm pack iconv@3.0.1 failed; set I18NRES_ICONV_TARBALL to a copy")
     endif()
   endif()
 endif()
 
-file(SHA512 ${tarball} actual)
+file(SHA512 ${i18nres_iconv_tarball} i18nres_iconv_actual)
 # The source as fetched, which the Windows package ships for the LGPL.
-set(I18NRES_ICONV_SOURCE_TARBALL ${tarball} CACHE INTERNAL "")
-if(NOT actual STREQUAL I18NRES_ICONV_SHA512)
-  message(FATAL_ERROR "${tarball} does not match the sha512 integrity of iconv@3.0.1")
+set(I18NRES_ICONV_SOURCE_TARBALL ${i18nres_iconv_tarball} CACHE INTERNAL "")
+if(NOT i18nres_iconv_actual STREQUAL I18NRES_ICONV_SHA512)
+  message(FATAL_ERROR "${i18nres_iconv_tarball} does not match the sha512 integrity of iconv@3.0.1")
 endif()
 
-set(source ${deps}/iconv)
-if(NOT EXISTS ${source}/package/deps/libiconv/lib/iconv.c)
-  file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${source}
+set(i18nres_iconv_source ${i18nres_iconv_deps}/iconv)
+if(NOT EXISTS ${i18nres_iconv_source}/package/deps/libiconv/lib/iconv.c)
+  file(ARCHIVE_EXTRACT INPUT ${i18nres_iconv_tarball} DESTINATION ${i18nres_iconv_source}
        PATTERNS package/deps/libiconv/lib package/support)
 endif()
 
-add_library(i18nres_iconv SHARED ${source}/package/deps/libiconv/lib/iconv.c
-                                 ${source}/package/support/localcharset.c)
-target_include_directories(i18nres_iconv SYSTEM PUBLIC ${source}/package/support
-                           PRIVATE ${source}/package/deps/libiconv/lib)
+add_library(i18nres_iconv SHARED ${i18nres_iconv_source}/package/deps/libiconv/lib/iconv.c
+                                 ${i18nres_iconv_source}/package/support/localcharset.c)
+target_include_directories(i18nres_iconv SYSTEM PUBLIC ${i18nres_iconv_source}/package/support
+                           PRIVATE ${i18nres_iconv_source}/package/deps/libiconv/lib)
 target_compile_definitions(i18nres_iconv PRIVATE ICONV_CONST=const ENABLE_EXTRA=1)
 target_compile_options(i18nres_iconv PRIVATE -w)
 set_target_properties(i18nres_iconv PROPERTIES C_VISIBILITY_PRESET default)

@@ -32,15 +32,22 @@ else()
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
   string(REGEX REPLACE "\n\n" "\n .\n" mit "${mit}")
   string(REGEX REPLACE "\n([^ \n])" "\n \\1" mit "${mit}")
-  string(TIMESTAMP year "%Y" UTC)
+  # The build's date, or SOURCE_DATE_EPOCH's where it is set, so that a rebuild of a
+  # release gives the same packages.
+  string(TIMESTAMP i18nres_year "%Y" UTC)
+  string(TIMESTAMP i18nres_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(i18nres_years 2026)
+  if(i18nres_year GREATER 2026)
+    set(i18nres_years 2026-${i18nres_year})
+  endif()
   file(WRITE ${licences}/copyright
        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-       "Upstream-Name: i18nres\n\nFiles: *\nCopyright: 2026 The i18nres developers\n"
+       "Upstream-Name: i18nres\n\nFiles: *\nCopyright: ${i18nres_years} The i18nres developers\n"
        "License: Expat\n ${mit}\n")
   file(WRITE ${licences}/changelog
        "i18nres (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
        "  * Release ${PROJECT_VERSION}.\n\n"
-       " -- ${I18NRES_MAINTAINER}  Tue, 22 Dec 2026 00:00:00 +0000\n")
+       " -- ${I18NRES_MAINTAINER}  ${i18nres_date}\n")
   find_program(GZIP gzip REQUIRED)
   execute_process(COMMAND ${GZIP} -9nf ${licences}/changelog COMMAND_ERROR_IS_FATAL ANY)
   while(packages)

@@ -21,11 +21,11 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${debs[@]/#/
 
 work=$(mktemp -d)
 trap 'purge; rm -rf "$work"' EXIT
-# shellcheck disable=SC2046
-cc tests/consumer/consumer.c $(pkg-config --cflags --libs i18nres) -o "$work/consumer"
+read -ra flags <<<"$(pkg-config --cflags --libs i18nres)"
+cc tests/consumer/consumer.c "${flags[@]}" -o "$work/consumer"
 "$work/consumer" tests/fixtures/res
 printf '#include <i18nres/i18nres.hpp>\nint main() { i18nres::loadDirectory("tests/fixtures/res");\n  return i18nres::get("en", "title") == "Save as" ? 0 : 1; }\n' > "$work/host.cpp"
-c++ -std=c++17 "$work/host.cpp" $(pkg-config --cflags --libs i18nres) -o "$work/cpp_host"
+c++ -std=c++17 "$work/host.cpp" "${flags[@]}" -o "$work/cpp_host"
 "$work/cpp_host"
 i18nres --version
 i18nres check examples/res >/dev/null

@@ -3,7 +3,7 @@
 # ctest (so that Wine's background services do not hold ctest's pipes open) and stopped
 # after it. Usage: scripts/wine-ctest.sh [ctest arguments]
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME="${HOME:-$PWD/build/win32}"
 mkdir -p "$WINEPREFIX"

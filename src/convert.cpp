@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "iconv_call.hpp"
+#include "utf8.hpp"
 
 namespace i18nres {
 
@@ -35,8 +36,9 @@ constexpr std::size_t kCodePoints = 0x10000;
 std::unique_ptr<std::uint16_t[]> buildTable() noexcept {
   std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[kCodePoints]);
   if (!table) return nullptr;
-  const iconv_t cd = iconv_open("gb2312", "UTF-8");
-  if (cd == kNoDescriptor) return nullptr;
+  const IconvDescriptor descriptor("gb2312", "UTF-8");
+  if (!descriptor) return nullptr;
+  const iconv_t cd = descriptor.get();
   bool sound = true;
   for (char32_t c = 0; c < kCodePoints; ++c) {
     table[c] = 0;
@@ -57,7 +59,6 @@ std::unique_ptr<std::uint16_t[]> buildTable() noexcept {
                                             static_cast<unsigned char>(gb[1]));
     }
   }
-  iconv_close(cd);
   if (!sound) return nullptr;
   return table;
 }
@@ -108,38 +109,10 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 
 }  // namespace
 
-std::size_t encodeUtf8(char32_t c, char* out) noexcept {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
 TextConverter::TextConverter(Route route)
     : buffer_(new char[kBufferSize]),
-      descriptor_(iconv_open("gb2312", "UTF-8")),
-      table_(route == Route::TableFirst && descriptor_ != kNoDescriptor ? gb2312Table() : nullptr) {
-}
-
-TextConverter::~TextConverter() {
-  if (descriptor_ != kNoDescriptor) iconv_close(static_cast<iconv_t>(descriptor_));
-}
+      descriptor_("gb2312", "UTF-8"),
+      table_(route == Route::TableFirst && descriptor_ ? gb2312Table() : nullptr) {}
 
 ConvertedText TextConverter::convertEntryText(std::string_view text) {
   // ASCII is its own GB2312 form: skip the converter, but keep its length limit.
@@ -147,7 +120,7 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
     if (text.size() < kBufferSize) return {text, Conversion::Unchanged};
     return {text, Conversion::TooLong, kBufferSize - 1};
   }
-  if (descriptor_ == kNoDescriptor) return {text, Conversion::NoConverter};
+  if (!descriptor_) return {text, Conversion::NoConverter};
   if (table_ != nullptr) {
     if (const auto length = convertThroughTable(table_, text, buffer_.get())) {
       return {std::string_view(buffer_.get(), *length), Conversion::Converted};
@@ -157,7 +130,7 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
 }
 
 ConvertedText TextConverter::convertWithLibiconv(std::string_view text) {
-  const auto cd = static_cast<iconv_t>(descriptor_);
+  const iconv_t cd = descriptor_.get();
   // Insurance for a stateful converter put in libiconv's place: every text starts afresh.
   resetConversion(cd);
 

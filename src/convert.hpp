@@ -6,7 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "iconv_call.hpp"
+
 namespace i18nres {
+
+// The longest GB2312 form a host is handed: a host's buffer holds it and its NUL.
+constexpr std::size_t kMostGb2312Bytes = 511;
 
 // What became of one entry text. Only Unchanged and Converted hand out GB2312.
 enum class Conversion : std::uint8_t {
@@ -15,7 +20,7 @@ enum class Conversion : std::uint8_t {
   NoConverter,    // the conversion could not be opened
   Unconvertible,  // malformed UTF-8, or a character that GB2312 lacks
   Incomplete,     // the text ends inside a UTF-8 sequence
-  TooLong,        // the GB2312 form does not fit in 511 bytes
+  TooLong,        // the GB2312 form is longer than kMostGb2312Bytes
   Irreversible,   // the converter substituted something
 };
 
@@ -30,10 +35,6 @@ struct ConvertedText {
   std::size_t stopOffset = 0;  // for a failure: where in the text as read it stopped
 };
 
-// Writes the UTF-8 form of a code point below 0x110000 to out, which has room for four
-// bytes; returns its length.
-std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
-
 // Converts the entry texts of one file load. It opens the conversion once and resets
 // it before each text, so each text starts from the initial state.
 //
@@ -44,13 +45,12 @@ std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
 class TextConverter {
  public:
   // The output buffer; a converted text must leave one byte of it unwritten.
-  static constexpr std::size_t kBufferSize = 512;
+  static constexpr std::size_t kBufferSize = kMostGb2312Bytes + 1;
 
   // Whether texts may take the table, or all go to libiconv (for tests that compare both).
   enum class Route { TableFirst, LibiconvOnly };
 
   explicit TextConverter(Route route = Route::TableFirst);
-  ~TextConverter();
   TextConverter(const TextConverter&) = delete;
   TextConverter& operator=(const TextConverter&) = delete;
 
@@ -62,7 +62,7 @@ class TextConverter {
   ConvertedText convertWithLibiconv(std::string_view text);
 
   std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
-  void* descriptor_;
+  IconvDescriptor descriptor_;
   const std::uint16_t* table_;  // null: every text goes to libiconv
 };
 

@@ -1,4 +1,5 @@
-// One call of iconv, whichever way the platform's header declares its input.
+// iconv as the library calls it: one descriptor type that closes itself, and one call
+// whichever way the platform's header declares its input.
 #pragma once
 
 #include <iconv.h>
@@ -24,6 +25,23 @@ inline std::size_t convertBytes(iconv_t cd, const char** in, std::size_t* inLeft
                                 std::size_t* outLeft) noexcept {
   return detail::callIconv(iconv, cd, in, inLeft, out, outLeft);
 }
+
+// An open conversion, closed when it goes; false when iconv_open refused it.
+class IconvDescriptor {
+ public:
+  IconvDescriptor(const char* to, const char* from) noexcept : cd_(iconv_open(to, from)) {}
+  ~IconvDescriptor() {
+    if (cd_ != kNoDescriptor) iconv_close(cd_);
+  }
+  IconvDescriptor(const IconvDescriptor&) = delete;
+  IconvDescriptor& operator=(const IconvDescriptor&) = delete;
+
+  explicit operator bool() const noexcept { return cd_ != kNoDescriptor; }
+  iconv_t get() const noexcept { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
 
 // Returns the descriptor to its initial state.
 inline void resetConversion(iconv_t cd) noexcept { iconv(cd, nullptr, nullptr, nullptr, nullptr); }

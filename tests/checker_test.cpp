@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::checker {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support.hpp"
+#include "utf8.hpp"
 
 namespace i18nres {
 namespace {

@@ -53,8 +53,8 @@ class File final : public ByteSource {
   std::size_t expectedSize() const override { return size_; }
 
  private:
-  std::intptr_t handle_ = -1;  // the descriptor on POSIX, the FILE* on Windows
-  std::size_t size_ = 0;       // the size when it was opened
+  int descriptor_ = -1;   // a file descriptor: the system's, or the C runtime's on Windows
+  std::size_t size_ = 0;  // the size when it was opened
 };
 
 }  // namespace i18nres::platform

@@ -91,7 +91,7 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept {
 }
 
 File::~File() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
+  if (descriptor_ >= 0) close(descriptor_);
 }
 
 bool File::open(const std::string& path) {
@@ -104,7 +104,7 @@ bool File::open(const std::string& path) {
     return false;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  handle_ = fd;
+  descriptor_ = fd;
   size_ = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
   return true;
 }
@@ -112,12 +112,12 @@ bool File::open(const std::string& path) {
 std::size_t File::read(char* buffer, std::size_t size) {
   size = std::min<std::size_t>(size, SSIZE_MAX);
   for (;;) {
-    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+    const ssize_t got = ::read(descriptor_, buffer, size);
     if (got < 0 && errno == EINTR) continue;
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 }
 
-bool File::rewind() { return lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0; }
+bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
 
 }  // namespace i18nres::platform

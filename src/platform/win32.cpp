@@ -1,11 +1,13 @@
 // Directory search and file reading on Windows, through the narrow (ANSI) interfaces.
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 #include <share.h>
 #include <stdio.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -64,23 +66,25 @@ PathKind pathKind(const std::string& path) noexcept {
 void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
 
 File::~File() {
-  if (handle_ != -1) fclose(reinterpret_cast<FILE*>(handle_));
+  if (descriptor_ != -1) _close(descriptor_);
 }
 
 bool File::open(const std::string& path) {
   // Binary mode, and other readers and writers are not locked out.
-  FILE* file = _fsopen(path.c_str(), "rb", _SH_DENYNO);
-  if (file == nullptr) return false;
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  const __int64 length = _filelengthi64(_fileno(file));
+  const int descriptor = _sopen(path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
+  if (descriptor == -1) return false;
+  descriptor_ = descriptor;
+  const __int64 length = _filelengthi64(descriptor);
   size_ = length > 0 ? static_cast<std::size_t>(std::min<unsigned __int64>(length, SIZE_MAX)) : 0;
   return true;
 }
 
 std::size_t File::read(char* buffer, std::size_t size) {
-  return fread(buffer, 1, size, reinterpret_cast<FILE*>(handle_));
+  const int got =
+      _read(descriptor_, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-bool File::rewind() { return fseek(reinterpret_cast<FILE*>(handle_), 0, SEEK_SET) == 0; }
+bool File::rewind() { return _lseeki64(descriptor_, 0, SEEK_SET) == 0; }
 
 }  // namespace i18nres::platform

@@ -7,6 +7,7 @@
 #include "gb2312.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::checker {
 
@@ -33,8 +34,6 @@ std::string plural(std::size_t count, const char* noun) {
 }
 
 bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Turns what the loader reports into findings and summaries.
 class Collector : public LoadObserver {
@@ -187,22 +186,31 @@ class Collector : public LoadObserver {
         break;
       case Conversion::TooLong:
         if (const std::optional<std::size_t> length = gb2312Length(text)) {
-          finding = &add(
-              line, Severity::Error, "too-long",
-              prefix + "its GB2312 form is " + std::to_string(*length) + " bytes, more than 511");
+          finding = &add(line, Severity::Error, "too-long",
+                         prefix + "its GB2312 form is " + std::to_string(*length) +
+                             " bytes, more than " + std::to_string(kMostGb2312Bytes));
           finding->facts["length"] = static_cast<std::int64_t>(*length);
         } else {
           // The converter gave up at the limit before it reached what cannot convert.
           finding = &add(line, Severity::Error, "too-long",
-                         prefix +
-                             "it is more than 511 bytes in GB2312, and further on it "
-                             "holds what GB2312 cannot represent");
+                         prefix + "it is more than " + std::to_string(kMostGb2312Bytes) +
+                             " bytes in GB2312, and further on it holds what GB2312 cannot "
+                             "represent");
         }
         break;
-      default:
+      case Conversion::NoConverter:
         finding = &add(line, Severity::Error, "not-converted",
-                       prefix + "the conversion from UTF-8 to GB2312 is not available");
+                       prefix + "the conversion from UTF-8 to GB2312 could not be opened");
         break;
+      case Conversion::Irreversible:
+        finding = &add(line, Severity::Error, "not-converted",
+                       prefix +
+                           "the converter would have put a substitute in place of a "
+                           "character, so the text is kept as it was read");
+        break;
+      case Conversion::Unchanged:
+      case Conversion::Converted:
+        return;  // handed out in GB2312: nothing to explain
     }
     finding->key = key;
   }
@@ -227,39 +235,6 @@ std::size_t Report::count(Severity severity) const {
   std::size_t n = 0;
   for (const Finding& finding : findings) n += finding.severity == severity;
   return n;
-}
-
-std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
-                                                           std::size_t offset) noexcept {
-  if (offset >= bytes.size()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(bytes[offset]);
-  std::size_t length;
-  char32_t codePoint;
-  if (lead < 0x80) return std::make_pair(char32_t{lead}, std::size_t{1});
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (offset + length > bytes.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[offset + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return std::make_pair(codePoint, length);
 }
 
 std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,

@@ -61,9 +61,4 @@ constexpr std::size_t kMissingKeysShown = 10;
 // Loads directory as loadI18nResources does and reports on it.
 Report checkDirectory(const std::string& directory);
 
-// Decodes the UTF-8 sequence at offset: its code point and length, or nothing if it is
-// malformed or truncated.
-std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
-                                                           std::size_t offset) noexcept;
-
 }  // namespace i18nres::checker

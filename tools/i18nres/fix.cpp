@@ -2,12 +2,11 @@
 
 #include "gb2312.hpp"
 #include "reader.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::checker {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Removes a byte-order mark that hides an entry; says so in changes.
 std::string withoutHidingMark(std::string bytes, FileFix& fix) {

@@ -5,28 +5,14 @@
 #include <map>
 #include <memory>
 
-#include "checker.hpp"
 #include "convert.hpp"
 #include "iconv_call.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::checker {
 
-namespace {
-
-struct Closer {
-  void operator()(void* cd) const noexcept { iconv_close(static_cast<iconv_t>(cd)); }
-};
-using Descriptor = std::unique_ptr<void, Closer>;
-
-Descriptor open(const char* to, const char* from) {
-  const iconv_t cd = iconv_open(to, from);
-  return Descriptor(cd == kNoDescriptor ? nullptr : cd);
-}
-
-}  // namespace
-
 std::optional<std::size_t> gb2312Length(std::string_view utf8) {
-  const Descriptor cd = open("gb2312", "UTF-8");
+  const IconvDescriptor cd("gb2312", "UTF-8");
   if (!cd) return std::nullopt;
   const char* in = utf8.data();
   std::size_t inLeft = utf8.size();
@@ -35,8 +21,7 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8) {
   while (inLeft > 0) {
     char* out = chunk;
     std::size_t outLeft = sizeof chunk;
-    const std::size_t result =
-        convertBytes(static_cast<iconv_t>(cd.get()), &in, &inLeft, &out, &outLeft);
+    const std::size_t result = convertBytes(cd.get(), &in, &inLeft, &out, &outLeft);
     length += sizeof chunk - outLeft;
     if (result == kIconvFailed && errno != E2BIG) return std::nullopt;
   }
@@ -47,15 +32,14 @@ namespace {
 
 // Converts all of in between two encodings, or nothing.
 std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
-  const Descriptor cd = open(to, from);
+  const IconvDescriptor cd(to, from);
   if (!cd) return std::nullopt;
   std::string out(in.size() * 4 + 8, '\0');
   const char* inPtr = in.data();
   std::size_t inLeft = in.size();
   char* outPtr = &out[0];
   std::size_t outLeft = out.size();
-  const std::size_t result =
-      convertBytes(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+  const std::size_t result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
   if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
   out.resize(out.size() - outLeft);
   return out;

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 
-#include "checker.hpp"
 #include "paths.hpp"
 #include "platform/platform.hpp"
 #include "po.hpp"
@@ -14,6 +13,7 @@
 #include "reader.hpp"
 #include "replace_file.hpp"
 #include "resources.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::checker {
 

@@ -1,4 +1,5 @@
 #include "po.hpp"
+#include "utf8.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -122,7 +123,8 @@ PoFile readPo(std::string_view bytes) {
     const std::size_t lf = bytes.find('\n');
     std::string_view line = bytes.substr(0, lf);
     bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-    if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
     line = trimmed(line);
     if (line.empty()) continue;
     bool obsolete = false;

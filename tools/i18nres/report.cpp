@@ -1,4 +1,5 @@
 #include "report.hpp"
+#include "utf8.hpp"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

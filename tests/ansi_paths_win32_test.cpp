@@ -14,7 +14,7 @@
 #include "paths.hpp"
 #include "support.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 // The names in directory that match pattern, as the ANSI search gives them.
@@ -41,7 +41,7 @@ TEST(AnsiPaths, ADirectoryAndALanguageNamedInTheCodePageAreCheckedExportedAndImp
   EXPECT_EQ(fileNameOf(directory + "\\" + file), file);
   EXPECT_EQ(fileNameOf(directory), names->directory);
 
-  const Report report = checkDirectory(directory + "\\");
+  const Report report = inspectDirectory(directory + "\\");
   ASSERT_EQ(report.languages.size(), 1u);
   EXPECT_EQ(report.languages[0].language, names->language);
   EXPECT_EQ(report.languages[0].entries, 1u);
@@ -61,10 +61,10 @@ TEST(AnsiPaths, ADirectoryAndALanguageNamedInTheCodePageAreCheckedExportedAndImp
   fclose(written);
   EXPECT_EQ(importPo(directory, {poPath}, said, complaints), 0) << complaints.str();
   EXPECT_EQ(ansiListing(directory, "lang_*.properties"), std::vector<std::string>{file});
-  const Report again = checkDirectory(directory);
+  const Report again = inspectDirectory(directory);
   ASSERT_EQ(again.languages.size(), 1u);
   EXPECT_EQ(again.languages[0].entries, 2u);
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

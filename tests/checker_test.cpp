@@ -12,7 +12,7 @@
 #include "support.hpp"
 #include "utf8.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 using test::hex;
@@ -109,7 +109,7 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
   for (const Case& c : cases) {
     test::TempDir dir;
     for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
-    const Report report = checkDirectory(dir.str());
+    const Report report = inspectDirectory(dir.str());
     std::string actual;
     for (const Finding& finding : report.findings) actual += describe(finding) + "\n";
     ASSERT_EQ(report.findings.size(), c.findings.size()) << c.what << "\n" << actual;
@@ -124,7 +124,7 @@ TEST(Checker, SummarisesEachLanguage) {
   dir.write("lang_en.properties", "#a=1\n#b=" + hex("FF") + "\n#c=3\n");
   dir.write("lang_zh.properties", "#a=1\n");
   dir.write("lang_.properties", "#d=4\n");
-  const Report report = checkDirectory(dir.str());
+  const Report report = inspectDirectory(dir.str());
   ASSERT_EQ(report.languages.size(), 3u);
   const LanguageSummary& en = report.languages[1];
   EXPECT_EQ(en.language, "en");
@@ -149,7 +149,7 @@ TEST(Checker, AWarningNamesTheFirstMissingKeysAndCountsTheRest) {
     dir.write("lang_l" + std::to_string(i) + ".properties",
               "#k" + std::to_string(10000 + i) + "=x\n");
   }
-  const Report report = checkDirectory(dir.str());
+  const Report report = inspectDirectory(dir.str());
   ASSERT_EQ(report.findings.size(), std::size_t{kLanguages});
   const Finding& first = report.findings.front();
   EXPECT_EQ(first.facts.at("missing"), kLanguages - 1);
@@ -174,9 +174,9 @@ TEST(DecodeUtf8, AcceptsOnlyWellFormedSequences) {
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 TEST(Gb2312, MeasuresTheWholeFormAndShowsItInUtf8) {
@@ -192,9 +192,9 @@ TEST(Gb2312, MeasuresTheWholeFormAndShowsItInUtf8) {
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 TEST(Gb2312, LookalikesComeFromTheConverter) {
@@ -215,4 +215,4 @@ TEST(Gb2312, LookalikesComeFromTheConverter) {
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -11,7 +11,7 @@
 #include "resources.hpp"
 #include "support.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 using namespace std::string_literals;
@@ -85,4 +85,4 @@ TEST(ReplaceFile, KeepsPermissionsAndCreatesNewFiles) {
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -5,7 +5,7 @@
 
 #include "po.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 namespace {
 
 using namespace std::string_literals;
@@ -72,4 +72,4 @@ TEST(Po, SaysWhereItIsNotPo) {
 }
 
 }  // namespace
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

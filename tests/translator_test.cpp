@@ -39,7 +39,7 @@ std::string contents(const std::filesystem::path& path) {
 // The texts of a PO file by key.
 std::map<std::string, std::string> translations(const std::filesystem::path& po) {
   std::map<std::string, std::string> texts;
-  for (const auto& message : i18nres::checker::readPo(contents(po)).messages) {
+  for (const auto& message : i18nres::tool::readPo(contents(po)).messages) {
     if (message.hasContext && !message.obsolete) texts[message.context] = message.text;
   }
   return texts;
@@ -130,7 +130,7 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
   // msgcat and msgmerge warn of a CR in a msgid, so the source's CR stays out of it.
   for (const auto& message :
-       i18nres::checker::readPo(contents(po.path() / "template.pot")).messages) {
+       i18nres::tool::readPo(contents(po.path() / "template.pot")).messages) {
     if (message.context == "ok") {
       EXPECT_EQ(message.id, "OK");
     }

@@ -9,7 +9,7 @@
 #include "observer.hpp"
 #include "utf8.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -246,7 +246,7 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
   return missing;
 }
 
-Report checkDirectory(const std::string& directory) {
+Report inspectDirectory(const std::string& directory) {
   Report report;
   Collector collector(report);
   loadLanguageDirectory(report.catalogue, directory, &collector);
@@ -287,4 +287,4 @@ Report checkDirectory(const std::string& directory) {
   return report;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

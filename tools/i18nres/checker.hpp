@@ -11,7 +11,7 @@
 
 #include "catalogue.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 enum class Severity { Error, Warning };
 
@@ -59,6 +59,6 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
 constexpr std::size_t kMissingKeysShown = 10;
 
 // Loads directory as loadI18nResources does and reports on it.
-Report checkDirectory(const std::string& directory);
+Report inspectDirectory(const std::string& directory);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -4,7 +4,7 @@
 #include "reader.hpp"
 #include "utf8.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
   return fixes;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -7,7 +7,7 @@
 
 #include "resources.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 struct FileFix {
   std::string path;
@@ -22,4 +22,4 @@ struct FileFix {
 // the entries a host gets change (and the mark); every other byte stays.
 std::vector<FileFix> planFixes(const PlacedDirectory& directory);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -9,7 +9,7 @@
 #include "iconv_call.hpp"
 #include "utf8.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 std::optional<std::size_t> gb2312Length(std::string_view utf8) {
   const IconvDescriptor cd("gb2312", "UTF-8");
@@ -112,4 +112,4 @@ std::optional<Replaced> fixLookalikes(std::string_view text) {
   return result;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // The length of the whole GB2312 form of a UTF-8 text, however long; nothing when some
 // part of it has no GB2312 form or the converter cannot be opened.
@@ -50,4 +50,4 @@ std::string codePointName(char32_t codePoint);
 // A lookalike as findings name it, such as "U+2015 '―' (A1AA)".
 std::string lookalikeName(const Lookalike& lookalike);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -15,7 +15,7 @@
 #include "resources.hpp"
 #include "utf8.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -301,4 +301,4 @@ int importPo(const std::string& directory, const std::vector<std::string>& poFil
   return status;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

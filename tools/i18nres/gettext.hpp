@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // Writes OUTDIR/lang_<language>.po for each language of directory as the library loads it
 // (lang_.po for the fallback) and OUTDIR/template.pot. Each message is one key: msgctxt
@@ -24,4 +24,4 @@ int exportPo(const std::string& directory, const std::string& outDirectory,
 int importPo(const std::string& directory, const std::vector<std::string>& poFiles,
              std::ostream& out, std::ostream& err);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -31,7 +31,7 @@ constexpr int kCannotRun = 2;
 // Says why directory cannot be checked, or nothing when it can.
 std::string directoryProblem(const std::string& directory) {
   std::error_code error;
-  const std::filesystem::path native = checker::nativePath(directory);
+  const std::filesystem::path native = tool::nativePath(directory);
   if (!std::filesystem::is_directory(native, error)) {
     return error ? error.message() : "no such directory";
   }
@@ -40,20 +40,20 @@ std::string directoryProblem(const std::string& directory) {
 }
 
 int check(const std::string& directory, bool json, bool werror) {
-  const checker::Report report = checker::checkDirectory(directory);
+  const tool::Report report = tool::inspectDirectory(directory);
   if (json) {
-    checker::writeJson(report, directory, std::cout);
+    tool::writeJson(report, directory, std::cout);
   } else {
-    checker::writeText(report, std::cout);
+    tool::writeText(report, std::cout);
   }
-  const bool failed = report.count(checker::Severity::Error) > 0 ||
-                      (werror && report.count(checker::Severity::Warning) > 0);
+  const bool failed = report.count(tool::Severity::Error) > 0 ||
+                      (werror && report.count(tool::Severity::Warning) > 0);
   return failed ? kFound : kClean;
 }
 
 int get(const std::string& directory, const std::string& language, const std::string& key,
         bool utf8) {
-  const checker::Report report = checker::checkDirectory(directory);
+  const tool::Report report = tool::inspectDirectory(directory);
   const Catalogue::Language* answering = report.catalogue.answering(language);
   const auto text = answering ? found(answering->second.textOf(key)) : std::nullopt;
   if (!text) {
@@ -71,13 +71,13 @@ int get(const std::string& directory, const std::string& language, const std::st
   // A text handed out as read is UTF-8 already, or bytes that are neither.
   std::optional<std::string> shown;
   if (report.handedOutAsRead.count({answering->first, key}) == 0)
-    shown = checker::gb2312ToUtf8(*text);
+    shown = tool::gb2312ToUtf8(*text);
   std::cout << shown.value_or(std::string(*text)) << '\n';
   return kClean;
 }
 
 int list(const std::string& directory, const std::optional<std::string>& language) {
-  const checker::Report report = checker::checkDirectory(directory);
+  const tool::Report report = tool::inspectDirectory(directory);
   if (!language) {
     for (const auto& [name, table] : report.catalogue.languages()) {
       std::cout << (name.empty() ? "\"\" (fallback)" : name) << '\t' << table.size() << '\n';
@@ -94,12 +94,12 @@ int list(const std::string& directory, const std::optional<std::string>& languag
 }
 
 int fix(const std::string& directory, bool dryRun) {
-  const std::vector<checker::FileFix> fixes =
-      checker::planFixes(checker::placeDirectory(directory));
+  const std::vector<tool::FileFix> fixes =
+      tool::planFixes(tool::placeDirectory(directory));
   int status = kClean;
-  for (const checker::FileFix& fix : fixes) {
+  for (const tool::FileFix& fix : fixes) {
     if (!dryRun) {
-      if (const std::string problem = checker::replaceFile(fix.path, fix.original, fix.fixed);
+      if (const std::string problem = tool::replaceFile(fix.path, fix.original, fix.fixed);
           !problem.empty()) {
         std::cerr << "i18nres: " << fix.path << ": not fixed: " << problem << '\n';
         status = kCannotRun;
@@ -200,10 +200,10 @@ static int run(int argc, char** argv) {
     if (app.got_subcommand(getCommand)) return get(directory, language, key, utf8);
     if (app.got_subcommand(fixCommand)) return fix(directory, dryRun);
     if (app.got_subcommand(exportCommand)) {
-      return checker::exportPo(directory, outDirectory, sourceLanguage, std::cout, std::cerr);
+      return tool::exportPo(directory, outDirectory, sourceLanguage, std::cout, std::cerr);
     }
     if (app.got_subcommand(importCommand)) {
-      return checker::importPo(directory, poFiles, std::cout, std::cerr);
+      return tool::importPo(directory, poFiles, std::cout, std::cerr);
     }
     return list(directory, listLanguage);
   } catch (const std::exception& error) {

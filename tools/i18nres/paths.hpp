@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // path as the standard library's file functions name it.
 std::filesystem::path nativePath(const std::string& path);
@@ -16,4 +16,4 @@ std::string fileNameOf(const std::string& path);
 // directory joined with name by the platform's separator.
 std::string joinPath(const std::string& directory, const std::string& name);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

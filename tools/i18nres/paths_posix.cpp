@@ -1,7 +1,7 @@
 // Paths on POSIX systems: bytes, as the system takes them.
 #include "paths.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 std::filesystem::path nativePath(const std::string& path) { return std::filesystem::path(path); }
 
@@ -14,4 +14,4 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + '/' + name;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -5,7 +5,7 @@
 
 #include "paths.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + '\\' + name;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

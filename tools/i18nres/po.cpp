@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -206,4 +206,4 @@ std::string poString(std::string_view bytes) {
   return out + "\"";
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

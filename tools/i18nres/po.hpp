@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // One message of a PO file.
 struct PoMessage {
@@ -38,4 +38,4 @@ PoFile readPo(std::string_view bytes);
 // escaped, everything else as it is.
 std::string poString(std::string_view bytes);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -3,7 +3,7 @@
 #include "byte_source.hpp"
 #include "platform/platform.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 ReadOutcome readFile(const std::string& path, std::string& bytes) {
   bytes.clear();
@@ -23,4 +23,4 @@ ReadOutcome readFile(const std::string& path, std::string& bytes) {
   return ReadOutcome::Read;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 enum class ReadOutcome {
   Read,        // bytes holds the file
@@ -16,4 +16,4 @@ enum class ReadOutcome {
 // Reads the regular file at path into bytes, at most twice its size and 1 MiB more.
 ReadOutcome readFile(const std::string& path, std::string& bytes);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

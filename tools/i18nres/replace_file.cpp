@@ -3,7 +3,7 @@
 #include "read_file.hpp"
 #include "replace_file_platform.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string replaceFile(const std::string& path, std::string_view original,
   return problem;
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

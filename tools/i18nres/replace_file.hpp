@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // Replaces the file at path, whose bytes were read as original, with replacement: writes
 // a temporary file in the same directory, flushes it to the disk, gives it the original's
@@ -14,4 +14,4 @@ namespace i18nres::checker {
 std::string replaceFile(const std::string& path, std::string_view original,
                         std::string_view replacement);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

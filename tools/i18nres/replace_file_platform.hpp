@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace i18nres::checker::files {
+namespace i18nres::tool::files {
 
 // Writes bytes to a new temporary file beside path, flushed to the disk and with path's
 // permissions (or the usual ones for a new file), and names it in temporary. Returns why
@@ -17,4 +17,4 @@ std::string moveOver(const std::string& temporary, const std::string& path);
 // Removes a temporary file that is not needed after all.
 void removeTemporary(const std::string& temporary);
 
-}  // namespace i18nres::checker::files
+}  // namespace i18nres::tool::files

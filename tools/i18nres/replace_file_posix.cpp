@@ -8,7 +8,7 @@
 
 #include "replace_file_platform.hpp"
 
-namespace i18nres::checker::files {
+namespace i18nres::tool::files {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string moveOver(const std::string& temporary, const std::string& path) {
 
 void removeTemporary(const std::string& temporary) { unlink(temporary.c_str()); }
 
-}  // namespace i18nres::checker::files
+}  // namespace i18nres::tool::files

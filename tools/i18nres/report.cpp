@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -119,4 +119,4 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
   out << "," << closing << '\n';
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -5,9 +5,9 @@
 
 #include "checker.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 void writeText(const Report& report, std::ostream& out);
 void writeJson(const Report& report, const std::string& directory, std::ostream& out);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

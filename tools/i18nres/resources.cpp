@@ -5,7 +5,7 @@
 #include "observer.hpp"
 #include "reader.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::vector<PlacedEntry> placeEntries(std::string_view bytes) {
   return std::move(placer.directory.files.back().entries);
 }
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -11,7 +11,7 @@
 
 #include "convert.hpp"
 
-namespace i18nres::checker {
+namespace i18nres::tool {
 
 // An entry whose key is new in its file: the one a host gets.
 struct PlacedEntry {
@@ -49,4 +49,4 @@ PlacedDirectory placeDirectory(const std::string& directory);
 // Reads the bytes of one file with the library's reader, recording its entries.
 std::vector<PlacedEntry> placeEntries(std::string_view bytes);
 
-}  // namespace i18nres::checker
+}  // namespace i18nres::tool

@@ -10,7 +10,7 @@
 
 #include "ansi_names.hpp"
 #include "checker.hpp"
-#include "gettext.hpp"
+#include "commands.hpp"
 #include "paths.hpp"
 #include "support.hpp"
 
@@ -48,7 +48,7 @@ TEST(AnsiPaths, ADirectoryAndALanguageNamedInTheCodePageAreCheckedExportedAndImp
 
   const std::string out = base.str() + "\\" + names->directory + "-po";
   std::ostringstream said, complaints;
-  EXPECT_EQ(exportPo(directory, out, std::nullopt, said, complaints), 0) << complaints.str();
+  EXPECT_EQ(runExport({directory, out, std::nullopt}, said, complaints), 0) << complaints.str();
   const std::string po = "lang_" + names->language + ".po";
   EXPECT_EQ(ansiListing(out, "lang_*.po"), std::vector<std::string>{po});
 
@@ -59,7 +59,7 @@ TEST(AnsiPaths, ADirectoryAndALanguageNamedInTheCodePageAreCheckedExportedAndImp
   ASSERT_NE(written, nullptr);
   fwrite(edited.data(), 1, edited.size(), written);
   fclose(written);
-  EXPECT_EQ(importPo(directory, {poPath}, said, complaints), 0) << complaints.str();
+  EXPECT_EQ(runImport({directory, {poPath}}, said, complaints), 0) << complaints.str();
   EXPECT_EQ(ansiListing(directory, "lang_*.properties"), std::vector<std::string>{file});
   const Report again = inspectDirectory(directory);
   ASSERT_EQ(again.languages.size(), 1u);

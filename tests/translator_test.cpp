@@ -129,8 +129,7 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   EXPECT_EQ(zh.at("quote"), "");          // zh_CN lacks it
   EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
   // msgcat and msgmerge warn of a CR in a msgid, so the source's CR stays out of it.
-  for (const auto& message :
-       i18nres::tool::readPo(contents(po.path() / "template.pot")).messages) {
+  for (const auto& message : i18nres::tool::readPo(contents(po.path() / "template.pot")).messages) {
     if (message.context == "ok") {
       EXPECT_EQ(message.id, "OK");
     }

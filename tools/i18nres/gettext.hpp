@@ -1,27 +1,51 @@
-// i18nres export and import: the language files as gettext PO files, and back.
+// The language files as gettext PO files, and back: what export writes and what import
+// changes, worked out without touching a file.
 #pragma once
 
-#include <optional>
-#include <ostream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "po.hpp"
+#include "resources.hpp"
+
 namespace i18nres::tool {
 
-// Writes OUTDIR/lang_<language>.po for each language of directory as the library loads it
-// (lang_.po for the fallback) and OUTDIR/template.pot. Each message is one key: msgctxt
-// the key, msgid the source language's text (the key itself where it has none), msgstr
-// the language's text as its file has it. What PO cannot hold is left out and reported on
-// err. Returns the exit status.
-int exportPo(const std::string& directory, const std::string& outDirectory,
-             const std::optional<std::string>& sourceLanguage, std::ostream& out,
-             std::ostream& err);
+// One language as a PO file.
+struct PoOutput {
+  std::string language;
+  std::string bytes;
+  std::size_t translated = 0;         // messages with the language's text
+  std::vector<std::string> warnings;  // its texts that PO cannot say, one line each
+};
 
-// Takes each PO file's translations into the language file of the language its name
-// gives: a key's first entry gets the msgstr as its text, a key the file lacks is
-// appended, and a language without a file gets one. Empty, fuzzy and obsolete messages
-// change nothing, nor does any other byte. Returns the exit status.
-int importPo(const std::string& directory, const std::vector<std::string>& poFiles,
-             std::ostream& out, std::ostream& err);
+struct ExportPlan {
+  std::vector<PoOutput> files;        // one per language, in load order
+  std::string templateBytes;          // template.pot
+  std::size_t keys = 0;               // messages in each file
+  std::vector<std::string> warnings;  // keys that PO cannot say, one line each
+};
+
+// Every language of placed as a PO file, and the template. Each message is one key:
+// msgctxt the key, msgid the source language's text (the key itself where it has none),
+// msgstr the language's text as its file has it. What PO cannot hold is left out, with a
+// warning. sourceFile is the source language's file, or null.
+ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
+                      const std::string& sourceLanguage, const std::string& project);
+
+struct ImportPlan {
+  std::string original;               // the file as it was read (empty for a new one)
+  std::string updated;                // the file with the translations taken in
+  std::vector<std::string> notes;     // what was taken, one line each
+  std::vector<std::string> warnings;  // what was left out, one line each
+  bool changes() const { return updated != original; }
+};
+
+// What taking po's translations into file (null for a language without one; path names
+// it either way) changes: a key's first entry gets the msgstr as its text, and a key the
+// file lacks is appended. Empty, fuzzy and obsolete messages change nothing, nor does any
+// other byte.
+ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,
+                      const std::string& path);
 
 }  // namespace i18nres::tool

@@ -1,0 +1,63 @@
+// The i18nres commands, one file each: every command is a function of its options that
+// writes to out and err and returns an ExitStatus. main.cpp maps the command line to them.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "exit_status.hpp"
+
+namespace i18nres::tool {
+
+// Says on err why directory cannot be read and returns false, or returns true.
+bool canReadDirectory(const std::string& directory, std::ostream& err);
+
+struct CheckOptions {
+  std::string directory;
+  bool json = false;    // the JSON report instead of lines in GNU form
+  bool werror = false;  // warnings count as errors
+};
+// Reports every line that the library would drop or hand out unconverted.
+int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+struct GetOptions {
+  std::string directory;
+  std::string language;
+  std::string key;
+  bool utf8 = false;  // shown in UTF-8 rather than as the host's bytes
+};
+// Writes exactly the bytes a host would receive for key in language.
+int runGet(const GetOptions& options, std::ostream& out, std::ostream& err);
+
+struct ListOptions {
+  std::string directory;
+  std::optional<std::string> language;  // list its keys rather than the languages
+};
+// Lists the languages with their entry counts, or the keys of one language.
+int runList(const ListOptions& options, std::ostream& out, std::ostream& err);
+
+struct FixOptions {
+  std::string directory;
+  bool dryRun = false;
+};
+// Rewrites the language files to remove the mistakes that have one right answer.
+int runFix(const FixOptions& options, std::ostream& out, std::ostream& err);
+
+struct ExportOptions {
+  std::string directory;
+  std::string outDirectory;
+  std::optional<std::string> sourceLanguage;  // whose texts are the msgids; the fallback's
+};
+// Writes OUTDIR/lang_<language>.po for each language, and OUTDIR/template.pot.
+int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+struct ImportOptions {
+  std::string directory;
+  std::vector<std::string> poFiles;
+};
+// Takes each PO file's translations into the language file its name gives.
+int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace i18nres::tool

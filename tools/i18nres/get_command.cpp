@@ -1,0 +1,29 @@
+#include "checker.hpp"
+#include "commands.hpp"
+#include "gb2312.hpp"
+
+namespace i18nres::tool {
+
+int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
+  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const Report report = inspectDirectory(options.directory);
+  const Catalogue::Language* answering = report.catalogue.answering(options.language);
+  const auto text = answering ? found(answering->second.textOf(options.key)) : std::nullopt;
+  if (!text) {
+    err << "i18nres: the host would get a null text for '" << options.key << "' in '"
+        << options.language << "'\n";
+    return kExitFound;
+  }
+  if (!options.utf8) {
+    out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    return kExitDone;
+  }
+  // A text handed out as read is UTF-8 already, or bytes that are neither.
+  std::optional<std::string> shown;
+  if (report.handedOutAsRead.count({answering->first, options.key}) == 0)
+    shown = gb2312ToUtf8(*text);
+  out << shown.value_or(std::string(*text)) << '\n';
+  return kExitDone;
+}
+
+}  // namespace i18nres::tool

@@ -1,0 +1,25 @@
+#include "checker.hpp"
+#include "commands.hpp"
+
+namespace i18nres::tool {
+
+int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
+  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const Report report = inspectDirectory(options.directory);
+  if (!options.language) {
+    for (const auto& [name, table] : report.catalogue.languages()) {
+      out << (name.empty() ? "\"\" (fallback)" : name) << '\t' << table.size() << '\n';
+    }
+    return kExitDone;
+  }
+  const LanguageTable* table = report.catalogue.findLanguage(*options.language);
+  if (table == nullptr) {
+    err << "i18nres: language '" << *options.language << "' is not loaded from "
+        << options.directory << '\n';
+    return kExitFound;
+  }
+  for (std::string_view key : table->keys()) out << key << '\n';
+  return kExitDone;
+}
+
+}  // namespace i18nres::tool

@@ -1,10 +1,15 @@
-// Running a command line as a user does, for the tests of the i18nres command.
+// Running the i18nres command as a user does, for the tests of its commands.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support.hpp"
 
 namespace i18nres::test {
 
@@ -24,6 +29,35 @@ inline Outcome runCommand(const std::string& command) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Runs a shell command line and takes all it writes, standard error too.
+inline Outcome shell(const std::string& command) { return runCommand(command + " 2>&1"); }
+
+// Runs i18nres with arguments (quoted by the caller) and takes its standard output.
+inline Outcome cli(const std::string& arguments) {
+  return runCommand(std::string(I18NRES_CLI) + " " + arguments + " 2>/dev/null");
+}
+
+// The same, with its standard error too.
+inline Outcome cliWithErrors(const std::string& arguments) {
+  return shell(std::string(I18NRES_CLI) + " " + arguments);
+}
+
+// A directory of the examples that ship with the library.
+inline std::string examples(const std::string& name) {
+  return std::string(I18NRES_EXAMPLES) + "/" + name;
+}
+
+inline std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A small directory with a fallback, a translation with a CR and one it lacks.
+inline void writeResources(const TempDir& dir) {
+  dir.write("lang_.properties", "#ok=OK\n#title=Save as\n#quote=Say \"hi\"\\n\n");
+  dir.write("lang_zh_CN.properties", "# comment\n#ok=确定\n#title=另存为\r\n  #x=1\n#ok=dup\n");
 }
 
 }  // namespace i18nres::test

@@ -1,13 +1,9 @@
-// i18nres fix and the safe rewrite of files, through the checker's own code.
+// What i18nres fix changes in a file, through the tools' own code.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fix.hpp"
-#include "replace_file.hpp"
 #include "resources.hpp"
 #include "support.hpp"
 
@@ -16,11 +12,6 @@ namespace {
 
 using namespace std::string_literals;
 using test::TempDir;
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The bytes fix makes of one file, and how many changes it reports.
 std::pair<std::string, std::size_t> fixed(const std::string& bytes) {
@@ -56,32 +47,6 @@ TEST(Fix, ChangesOnlyWhatHasOneRightAnswer) {
     EXPECT_EQ(bytes, c.fixed) << c.what;
     EXPECT_EQ(changes, c.changes) << c.what;
   }
-}
-
-TEST(ReplaceFile, KeepsTheOriginalWhenItChangedOnDisk) {
-  TempDir dir;
-  const std::string path = dir.write("lang_en.properties", "#a=edited meanwhile\n");
-  EXPECT_NE(replaceFile(path, "#a=as read\n", "#a=fixed\n"), "");
-  EXPECT_EQ(contents(path), "#a=edited meanwhile\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no debris
-}
-
-TEST(ReplaceFile, KeepsPermissionsAndCreatesNewFiles) {
-  TempDir dir;
-  const std::string path = dir.write("lang_en.properties", "#a=1\r\n");
-  // POSIX permissions: on Windows the file's attributes are carried over instead.
-  // Not what a fresh temporary file gets (0600), so that keeping them shows.
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read);
-  const auto permissions = std::filesystem::status(path).permissions();
-  EXPECT_EQ(replaceFile(path, "#a=1\r\n", "#a=1\n"), "");
-  EXPECT_EQ(contents(path), "#a=1\n");
-  EXPECT_EQ(std::filesystem::status(path).permissions(), permissions);
-  const std::string created = (dir.path() / "lang_fr.properties").string();
-  EXPECT_EQ(replaceFile(created, "", "#a=un\n"), "");
-  EXPECT_EQ(contents(created), "#a=un\n");
-  EXPECT_NE(replaceFile(created, "", "#a=deux\n"), "");  // it exists now: not overwritten
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// i18nres fix, run as a user (and a translator without write access) runs it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "command_support.hpp"
+#include "support.hpp"
+
+namespace i18nres::test {
+namespace {
+
+TEST(FixCommand, GatesOnDryRunThenWrites) {
+  TempDir dir;
+  writeResources(dir);
+  const std::string before = contents(dir.path() / "lang_zh_CN.properties");
+  const Outcome dry = cliWithErrors("fix --dry-run " + dir.str());
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_EQ(dry.out, dir.str() +
+                         "/lang_zh_CN.properties:3: fixed: removed the CR at the end of the text "
+                         "of 'title'\n");
+  EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"), before);
+  EXPECT_EQ(cliWithErrors("fix " + dir.str()).status, 0);
+  EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"),
+            "# comment\n#ok=确定\n#title=另存为\n  #x=1\n#ok=dup\n");
+  EXPECT_EQ(cliWithErrors("fix --dry-run " + dir.str()).status, 0);
+}
+
+TEST(FixCommand, LeavesEverythingInAReadOnlyDirectory) {
+  TempDir dir;
+  writeResources(dir);
+  const std::string before = contents(dir.path() / "lang_zh_CN.properties");
+  ASSERT_EQ(chmod(dir.str().c_str(), 0555), 0);
+  // Root may write anywhere: run the command as nobody, as a translator would be.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(I18NRES_CLI, "i18nres", "fix", dir.str().c_str(), static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"), before);
+  chmod(dir.str().c_str(), 0755);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+}  // namespace
+}  // namespace i18nres::test

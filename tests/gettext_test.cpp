@@ -1,0 +1,105 @@
+// export and import, the gettext side of the tools, as translators use them with
+// gettext's own tools.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "command_support.hpp"
+#include "po.hpp"
+#include "support.hpp"
+
+namespace i18nres::test {
+namespace {
+
+using namespace std::string_literals;
+
+// The texts of a PO file by key.
+std::map<std::string, std::string> translations(const std::filesystem::path& po) {
+  std::map<std::string, std::string> texts;
+  for (const auto& message : tool::readPo(contents(po)).messages) {
+    if (message.hasContext && !message.obsolete) texts[message.context] = message.text;
+  }
+  return texts;
+}
+
+TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
+  TempDir dir, po;
+  writeResources(dir);
+  // A CR in a text that is a msgid's source.
+  dir.write("lang_.properties", "#ok=OK\r\n#title=Save as\n#quote=Say \"hi\"\\n\n");
+  dir.write("lang_en.properties", "#ok=OK\n#bad=\xFF\n#nul=a\0b\n"s);
+  const Outcome exported = cliWithErrors("export " + dir.str() + " " + po.str());
+  ASSERT_EQ(exported.status, 0) << exported.out;
+  EXPECT_NE(
+      exported.out.find("lang_en.properties:2: warning: the text of 'bad' is not valid UTF-8"),
+      std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find("lang_en.properties:3: warning: the text of 'nul' holds a NUL byte"),
+            std::string::npos);
+  for (const char* name : {"lang_.po", "lang_en.po", "lang_zh_CN.po", "template.pot"}) {
+    const Outcome checked = shell("msgfmt -c -o /dev/null " + (po.path() / name).string());
+    EXPECT_EQ(checked.status, 0) << name;
+    EXPECT_EQ(checked.out, "") << name;  // not one warning
+  }
+  const auto zh = translations(po.path() / "lang_zh_CN.po");
+  EXPECT_EQ(zh.at("title"), "另存为\r");  // a CR is said as \r, and comes back
+  EXPECT_EQ(zh.at("quote"), "");          // zh_CN lacks it
+  EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
+  // msgcat and msgmerge warn of a CR in a msgid, so the source's CR stays out of it.
+  for (const auto& message : tool::readPo(contents(po.path() / "template.pot")).messages) {
+    if (message.context == "ok") {
+      EXPECT_EQ(message.id, "OK");
+    }
+  }
+
+  std::map<std::string, std::string> before;
+  for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+    before[file.path().filename().string()] = contents(file.path());
+  }
+  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_*.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_EQ(imported.out, "");
+  for (const auto& [name, bytes] : before) EXPECT_EQ(contents(dir.path() / name), bytes) << name;
+}
+
+TEST(RoundTrip, EditsMadeWithGettextsToolsReachTheHost) {
+  TempDir dir, po;
+  writeResources(dir);
+  ASSERT_EQ(cliWithErrors("export " + dir.str() + " " + po.str()).status, 0);
+  const std::string zh = (po.path() / "lang_zh_CN.po").string();
+  // msgmerge with the template keeps every translation.
+  ASSERT_EQ(
+      shell("msgmerge -q -o " + po.str() + "/merged.po " + zh + " " + po.str() + "/template.pot")
+          .status,
+      0);
+  EXPECT_EQ(translations(po.path() / "merged.po"), translations(zh));
+  // An edit with msgfilter, and a new translation with msgcat's help, come back.
+  ASSERT_EQ(shell("msgfilter -i " + zh + " -o " + zh + ".new sed -e s/确定/好/").status, 0);
+  ASSERT_EQ(shell("mv " + zh + ".new " + zh).status, 0);
+  po.write("lang_fr.po",
+           "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+           "msgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"D'accord\"\n\n"
+           "#, fuzzy\nmsgctxt \"title\"\nmsgid \"Save as\"\nmsgstr \"Enregistrer\"\n\n"
+           "msgctxt \"quote\"\nmsgid \"Say\"\nmsgstr \"\"\n\n"
+           "msgctxt \"two\"\nmsgid \"Two\"\nmsgstr \"deux\\nlignes\"\n\n"
+           "#~ msgctxt \"old\"\n#~ msgid \"Old\"\n#~ msgstr \"vieux\"\n");
+  ASSERT_EQ(shell("msgcat -o " + po.str() + "/lang_fr.po " + po.str() + "/lang_fr.po").status, 0);
+  const Outcome imported =
+      cliWithErrors("import " + dir.str() + " " + zh + " " + po.str() + "/lang_fr.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_NE(imported.out.find("lang_zh_CN.properties:2: imported: the text of 'ok'"),
+            std::string::npos)
+      << imported.out;
+  EXPECT_NE(imported.out.find("warning: the text of 'two' holds a line break"), std::string::npos);
+  EXPECT_EQ(cliWithErrors("get --utf8 " + dir.str() + " zh_CN ok").out, "好\n");
+  EXPECT_EQ(cliWithErrors("get --utf8 " + dir.str() + " fr ok").out, "D'accord\n");
+  // Everything else of the file stays, duplicate and CR included.
+  EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"),
+            "# comment\n#ok=好\n#title=另存为\r\n  #x=1\n#ok=dup\n");
+  EXPECT_EQ(contents(dir.path() / "lang_fr.properties"), "#ok=D'accord\n");
+}
+
+}  // namespace
+}  // namespace i18nres::test

@@ -1,0 +1,53 @@
+// i18nres import, run as a user runs it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "command_support.hpp"
+#include "support.hpp"
+
+namespace i18nres::test {
+namespace {
+
+TEST(ImportCommand, AppendsKeysTheFileLacks) {
+  TempDir dir, po;
+  dir.write("lang_de.properties", "#ok=OK");  // no final LF
+  po.write("lang_de.po", "msgctxt \"new\"\nmsgid \"New\"\nmsgstr \"Neu\"\n");
+  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_de.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_EQ(imported.out, dir.str() + "/lang_de.properties:2: imported: new entry 'new'\n");
+  EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#ok=OK\n#new=Neu\n");
+  EXPECT_EQ(cliWithErrors("import " + dir.str() + " " + po.str() + "/nolanguage.po").status, 2);
+}
+
+// The loader leaves out a FIFO or a device named as a language file; import refuses them
+// rather than waiting on one or reading another without end, and so for a PO file.
+TEST(ImportCommand, RefusesWhatIsNotARegularFile) {
+  TempDir dir, po;
+  po.write("lang_fifo.po", "msgctxt \"k\"\nmsgid \"K\"\nmsgstr \"V\"\n");
+  po.write("lang_zero.po", "msgctxt \"k\"\nmsgid \"K\"\nmsgstr \"V\"\n");
+  ASSERT_EQ(mkfifo((dir.path() / "lang_fifo.properties").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "lang_zero.properties");
+  ASSERT_EQ(mkfifo((po.path() / "lang_x.po").c_str(), 0600), 0);
+  struct Case {
+    const char* po;
+    std::string refused;
+  } cases[] = {
+      {"lang_fifo.po", dir.str() + "/lang_fifo.properties"},
+      {"lang_zero.po", dir.str() + "/lang_zero.properties"},
+      {"lang_x.po", po.str() + "/lang_x.po"},
+  };
+  for (const Case& c : cases) {
+    // timeout ends a run that would wait for ever; its status would be 124.
+    const Outcome imported = shell("timeout 60 " + std::string(I18NRES_CLI) + " import " +
+                                   dir.str() + " " + po.str() + "/" + c.po);
+    EXPECT_EQ(imported.status, 2) << c.po << ": " << imported.out;
+    EXPECT_NE(imported.out.find(c.refused + ": not a regular file"), std::string::npos)
+        << imported.out;
+  }
+}
+
+}  // namespace
+}  // namespace i18nres::test

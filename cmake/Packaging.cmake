@@ -11,6 +11,9 @@ if(WIN32)
   # the documents, with GNU libiconv's licence and the very source it was built from.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # The README's links lead here.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+          COMPONENT runtime FILES_MATCHING PATTERN "*.md")
   if(NOT I18NRES_ICONV STREQUAL "system")
     # libiconv 1.14 is under the GNU Library General Public License, version 2 or later.
     find_file(I18NRES_LGPL_TEXT LGPL-2 PATHS /usr/share/common-licenses NO_CMAKE_FIND_ROOT_PATH

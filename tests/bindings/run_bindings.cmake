@@ -1,7 +1,12 @@
-# Checks the README's Windows entry names against src/i18nres.def, then compiles its C# and
-# Pascal declarations, rewritten for Linux as the README says, and runs them against the
-# library. cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
-file(READ ${SOURCE}/README.md readme)
+# Checks the Windows entry names that the documents give (the README, docs/windows.md and
+# docs/other-languages.md) against src/i18nres.def, then compiles their C# and Pascal
+# declarations, rewritten for Linux as they say, and runs them against the library.
+# cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
+set(readme "")
+foreach(document README.md docs/windows.md docs/other-languages.md)
+  file(READ ${SOURCE}/${document} text)
+  string(APPEND readme "${text}")
+endforeach()
 file(READ ${SOURCE}/src/i18nres.def def)
 
 # The names, and their ordinals, as the DLL exports them.
@@ -11,7 +16,7 @@ foreach(export IN LISTS exports)
   string(REGEX MATCH "^(_[A-Za-z0-9]+@[0-9]+) = [^ ]+ @([0-9]+)$" _ "${export}")
   list(APPEND defined ${CMAKE_MATCH_1})
   if(NOT readme MATCHES "\\| ${CMAKE_MATCH_2} \\| `${CMAKE_MATCH_1}` \\|")
-    message(FATAL_ERROR "the README's table lacks ordinal ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1}")
+    message(FATAL_ERROR "docs/windows.md's table lacks ordinal ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1}")
   endif()
 endforeach()
 string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+" named "${readme}")
@@ -23,14 +28,14 @@ if(NOT count EQUAL 5)
   message(FATAL_ERROR "src/i18nres.def should export five names, not: ${defined}")
 endif()
 if(NOT named STREQUAL defined)
-  message(FATAL_ERROR "the README names ${named}; src/i18nres.def exports ${defined}")
+  message(FATAL_ERROR "the documents name ${named}; src/i18nres.def exports ${defined}")
 endif()
 
-# A fenced block of the README, in the Linux form.
+# A fenced block of the documents, in the Linux form.
 function(readme_block language out)
   string(REGEX MATCH "```${language}\n([^`]*)```" _ "${readme}")
   if(NOT CMAKE_MATCH_1)
-    message(FATAL_ERROR "the README has no ${language} block")
+    message(FATAL_ERROR "docs/other-languages.md has no ${language} block")
   endif()
   set(code "${CMAKE_MATCH_1}")
   string(REGEX REPLACE "_([A-Za-z0-9]+)@[0-9]+" "\\1" code "${code}")

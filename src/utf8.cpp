@@ -58,4 +58,13 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view byte
   return std::make_pair(codePoint, length);
 }
 
+bool isValidUtf8(std::string_view bytes) noexcept {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto decoded = decodeUtf8(bytes, i);
+    if (!decoded) return false;
+    i += decoded->second;
+  }
+  return true;
+}
+
 }  // namespace i18nres

@@ -20,4 +20,8 @@ std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
                                                            std::size_t offset) noexcept;
 
+// Whether bytes are well-formed UTF-8 throughout: no overlong form, no surrogate, nothing
+// past U+10FFFF, no sequence cut short.
+bool isValidUtf8(std::string_view bytes) noexcept;
+
 }  // namespace i18nres

@@ -36,6 +36,7 @@ TEST(Fix, ChangesOnlyWhatHasOneRightAnswer) {
       {"CRs of entries; comments, blanks before '#' and duplicates stay",
        "#a=1\r\n# c\r\n  #b=2\r\n#a=dup\r\n\r\n#c=3\r", "#a=1\n# c\r\n  #b=2\r\n#a=dup\r\n\r\n#c=3",
        2},
+      {"every CR at the end of a text, in one run", "#a=1\r\r\n#b=2\r\r\r", "#a=1\n#b=2", 2},
       {"a CR past a NUL is not the text's", "#a=x\0y\r\n"s, "#a=x\0y\r\n"s, 0},
       {"lookalikes where the text then converts", "#a=约翰·史密斯——\n#b=—😀\n",
        "#a=约翰・史密斯――\n#b=—😀\n", 1},
@@ -46,6 +47,7 @@ TEST(Fix, ChangesOnlyWhatHasOneRightAnswer) {
     const auto [bytes, changes] = fixed(c.bytes);
     EXPECT_EQ(bytes, c.fixed) << c.what;
     EXPECT_EQ(changes, c.changes) << c.what;
+    EXPECT_EQ(fixed(bytes).second, 0u) << c.what << ": a second run finds more";
   }
 }
 

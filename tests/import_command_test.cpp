@@ -49,5 +49,30 @@ TEST(ImportCommand, RefusesWhatIsNotARegularFile) {
   }
 }
 
+// A PO file saved as CP1252 (as Notepad's "ANSI" does) with its header still saying UTF-8,
+// and sequences that only look like UTF-8: none of them reaches a language file.
+TEST(ImportCommand, RefusesTranslationsThatAreNotUtf8) {
+  TempDir dir, po;
+  dir.write("lang_de.properties", "#a=Open!\n");
+  po.write("lang_de.po",
+           "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+           "msgctxt \"a\"\nmsgid \"Open!\"\nmsgstr \"\xD6"
+           "ffnen!\"\n\n"
+           "msgctxt \"overlong\"\nmsgid \"x\"\nmsgstr \"\xC0\xAF\"\n\n"
+           "msgctxt \"surrogate\"\nmsgid \"x\"\nmsgstr \"\xED\xA0\x80\"\n\n"
+           "msgctxt \"k\xE9y\"\nmsgid \"x\"\nmsgstr \"x\"\n\n"
+           "msgctxt \"b\"\nmsgid \"B\"\nmsgstr \"gut\"\n");
+  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_de.po");
+  EXPECT_EQ(imported.status, 1) << imported.out;
+  for (const char* line : {"/lang_de.po:4: error: the text is not valid UTF-8",
+                           "/lang_de.po:8: error: the text is not valid UTF-8",
+                           "/lang_de.po:12: error: the text is not valid UTF-8",
+                           "/lang_de.po:16: error: the key is not valid UTF-8"}) {
+    EXPECT_NE(imported.out.find(po.str() + line), std::string::npos) << line << "\n"
+                                                                     << imported.out;
+  }
+  EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#a=Open!\n#b=gut\n");
+}
+
 }  // namespace
 }  // namespace i18nres::test

@@ -35,11 +35,18 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
       const std::string_view text =
           std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
       std::string replacement(text);
-      // A text ends at its first NUL, so a CR after one is not the text's and stays.
-      if (!replacement.empty() && replacement.back() == '\r') {
+      // Every CR at the end goes at once, so that a second run finds nothing. A text ends
+      // at its first NUL, so a CR after one is not the text's and stays.
+      std::size_t crs = 0;
+      while (!replacement.empty() && replacement.back() == '\r') {
         replacement.pop_back();
+        ++crs;
+      }
+      if (crs > 0) {
         fix.changes.emplace_back(entry.line,
-                                 "removed the CR at the end of the text of '" + entry.key + "'");
+                                 (crs == 1 ? std::string("removed the CR")
+                                           : "removed the " + std::to_string(crs) + " CRs") +
+                                     " at the end of the text of '" + entry.key + "'");
       }
       if (!handsOutGb2312(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {

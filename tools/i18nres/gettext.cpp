@@ -13,12 +13,7 @@ namespace {
 
 // Whether PO can say bytes: UTF-8 throughout, and no NUL.
 bool sayable(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto decoded = decodeUtf8(bytes, i);
-    if (!decoded || decoded->first == 0) return false;
-    i += decoded->second;
-  }
-  return true;
+  return isValidUtf8(bytes) && bytes.find('\0') == std::string_view::npos;
 }
 
 // Why an entry's text cannot go into PO, or nothing.
@@ -162,6 +157,14 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
         message.text.find('\0') != std::string::npos) {
       plan.warnings.push_back(where + ": warning: the text of '" + key +
                               "' holds a line break or a NUL, which no text can; left out");
+      continue;
+    }
+    // A PO file saved in another encoding, its header unchanged, must not put bytes that
+    // are not UTF-8 into a language file.
+    if (!isValidUtf8(key) || !isValidUtf8(message.text)) {
+      plan.errors.push_back(where + ": error: the " + (isValidUtf8(key) ? "text" : "key") +
+                            " is not valid UTF-8 (was the file saved in another encoding?); "
+                            "left out");
       continue;
     }
     if (!taken.insert(key).second) continue;  // the first message for a key wins

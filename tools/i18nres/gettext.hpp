@@ -38,13 +38,14 @@ struct ImportPlan {
   std::string updated;                // the file with the translations taken in
   std::vector<std::string> notes;     // what was taken, one line each
   std::vector<std::string> warnings;  // what was left out, one line each
+  std::vector<std::string> errors;    // translations refused as malformed, one line each
   bool changes() const { return updated != original; }
 };
 
 // What taking po's translations into file (null for a language without one; path names
 // it either way) changes: a key's first entry gets the msgstr as its text, and a key the
 // file lacks is appended. Empty, fuzzy and obsolete messages change nothing, nor does any
-// other byte.
+// other byte. A message whose key or text is not well-formed UTF-8 is refused.
 ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,
                       const std::string& path);
 

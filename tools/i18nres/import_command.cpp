@@ -67,7 +67,9 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
 
   const ImportPlan plan = planImport(po, poPath, file, path);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
-  if (!plan.changes()) return kExitDone;
+  for (const std::string& error : plan.errors) err << error << '\n';
+  const int status = plan.errors.empty() ? kExitDone : kExitFound;
+  if (!plan.changes()) return status;
   if (const std::string problem = replaceFile(path, plan.original, plan.updated);
       !problem.empty()) {
     err << "i18nres: " << path << ": " << problem << '\n';
@@ -75,7 +77,7 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   }
   if (file == nullptr) out << path << ": created\n";
   for (const std::string& note : plan.notes) out << note << '\n';
-  return kExitDone;
+  return status;
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
   int status = kExitDone;
   for (const std::string& po : options.poFiles) {
-    if (importOne(options.directory, po, out, err) != kExitDone) status = kExitCannotRun;
+    const int one = importOne(options.directory, po, out, err);
+    if (one == kExitCannotRun || (one == kExitFound && status == kExitDone)) status = one;
   }
   return status;
 }

@@ -56,5 +56,18 @@ TEST(FixCommand, LeavesEverythingInAReadOnlyDirectory) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+// A language file that is a link to another one in the same directory: the library loads
+// both names, and fix writes the one file once, through the link.
+TEST(FixCommand, FixesAFileThatTwoNamesLeadToOnce) {
+  TempDir dir;
+  dir.write("lang_en_GB.properties", "#a=1\r\n");
+  std::filesystem::create_symlink("lang_en_GB.properties", dir.path() / "lang_en.properties");
+  const Outcome fixed = cliWithErrors("fix " + dir.str());
+  EXPECT_EQ(fixed.status, 0) << fixed.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "lang_en.properties"));
+  EXPECT_EQ(contents(dir.path() / "lang_en_GB.properties"), "#a=1\n");
+  EXPECT_EQ(cliWithErrors("fix --dry-run " + dir.str()).status, 0);
+}
+
 }  // namespace
 }  // namespace i18nres::test

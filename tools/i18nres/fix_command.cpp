@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <set>
+
 #include "commands.hpp"
 #include "fix.hpp"
+#include "paths.hpp"
 #include "replace_file.hpp"
 
 namespace i18nres::tool {
@@ -8,7 +12,11 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
   const std::vector<FileFix> fixes = planFixes(placeDirectory(options.directory));
   int status = kExitDone;
+  std::set<std::filesystem::path> done;  // each file once, whatever links name it
   for (const FileFix& fix : fixes) {
+    std::error_code ignored;
+    if (!done.insert(std::filesystem::weakly_canonical(nativePath(fix.path), ignored)).second)
+      continue;
     if (!options.dryRun) {
       if (const std::string problem = replaceFile(fix.path, fix.original, fix.fixed);
           !problem.empty()) {

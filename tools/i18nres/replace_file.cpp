@@ -27,8 +27,10 @@ std::string changedSince(const std::string& path, std::string_view original) {
 
 }  // namespace
 
-std::string replaceFile(const std::string& path, std::string_view original,
+std::string replaceFile(const std::string& named, std::string_view original,
                         std::string_view replacement) {
+  const std::string path = files::target(named);
+  if (std::string problem = files::replaceable(path); !problem.empty()) return problem;
   if (std::string problem = changedSince(path, original); !problem.empty()) return problem;
   std::string temporary;
   std::string problem = files::writeTemporary(path, replacement, temporary);

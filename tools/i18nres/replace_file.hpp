@@ -10,6 +10,9 @@ namespace i18nres::tool {
 // a temporary file in the same directory, flushes it to the disk, gives it the original's
 // permissions, and renames it over the original, but only if the original still holds
 // exactly original. A path that does not exist yet, with an empty original, is created.
+// A symbolic link stays a link: the file it leads to is replaced. A file keeps its owner
+// and group where the user may give them; one the user may not write, or one that has
+// other names (hard links), is left as it is.
 // Returns why it could not, or an empty string once it is done.
 std::string replaceFile(const std::string& path, std::string_view original,
                         std::string_view replacement);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "replace_file_platform.hpp"
@@ -31,12 +32,35 @@ std::string failure(const char* what) { return std::string(what) + ": " + std::s
 
 }  // namespace
 
+std::string target(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;  // a dangling link: replacing it fails as before
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
+std::string replaceable(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return {};  // a new file
+  // Root may write anything; a file without any write permission is still not to be written.
+  if (access(path.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0) return "not writable";
+  if (status.st_nlink > 1) {
+    return "it has " + std::to_string(status.st_nlink) +
+           " names (hard links), which replacing it would split; not replaced";
+  }
+  return {};
+}
+
 std::string writeTemporary(const std::string& path, std::string_view bytes,
                            std::string& temporary) {
   // The original's permissions, or for a new file what the umask leaves of rw-rw-rw-.
   struct stat status {};
   mode_t mode;
-  if (stat(path.c_str(), &status) == 0) {
+  const bool existed = stat(path.c_str(), &status) == 0;
+  if (existed) {
     mode = status.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
@@ -50,6 +74,8 @@ std::string writeTemporary(const std::string& path, std::string_view bytes,
   if (!writeAll(fd, bytes)) problem = failure("cannot write the temporary file");
   if (problem.empty() && fsync(fd) != 0) problem = failure("cannot flush the temporary file");
   if (problem.empty() && fchmod(fd, mode) != 0) problem = failure("cannot set its permissions");
+  // The original's owner and group, where this user may give them (as root may).
+  if (problem.empty() && existed) static_cast<void>(fchown(fd, status.st_uid, status.st_gid));
   if (close(fd) != 0 && problem.empty()) problem = failure("cannot close the temporary file");
   if (!problem.empty()) unlink(temporary.c_str());
   return problem;

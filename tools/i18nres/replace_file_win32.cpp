@@ -21,6 +21,15 @@ std::string failure(const char* what) {
 
 }  // namespace
 
+std::string target(const std::string& path) { return path; }
+
+std::string replaceable(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return "not writable";
+  return {};
+}
+
 std::string writeTemporary(const std::string& path, std::string_view bytes,
                            std::string& temporary) {
   char name[MAX_PATH + 1];

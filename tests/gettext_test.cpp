@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "command_support.hpp"
+#include "gettext.hpp"
 #include "po.hpp"
 #include "support.hpp"
 
@@ -99,6 +101,42 @@ TEST(RoundTrip, EditsMadeWithGettextsToolsReachTheHost) {
   EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"),
             "# comment\n#ok=好\n#title=另存为\r\n  #x=1\n#ok=dup\n");
   EXPECT_EQ(contents(dir.path() / "lang_fr.properties"), "#ok=D'accord\n");
+}
+
+// gettext names a PO file after its language alone (zh_CN.po), and the library's rule
+// would take "CN" from that name: such a name counts only when the header agrees.
+TEST(PoLanguage, ComesFromTheNameByTheLibrarysRuleOrFromANameTheHeaderConfirms) {
+  struct Case {
+    const char* name;
+    const char* header;  // the Language field, or null for none
+    std::optional<std::string> language;
+  } cases[] = {
+      {"lang_zh_CN.po", nullptr, "zh_CN"},
+      {"lang_zh_CN.po", "zh_CN", "zh_CN"},
+      {"LANG_de.po", "", "de"},
+      {"lang_.po", "und", ""},
+      {"lang_zh_CN.po", "zh_TW", std::nullopt},
+      {"zh_CN.po", "zh_CN", "zh_CN"},
+      {"zh_CN.po", nullptr, std::nullopt},
+      {"pt_BR.po", "pt", std::nullopt},
+      {"messages.po", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    if (c.header != nullptr) po += "\"Language: " + std::string(c.header) + "\\n\"\n";
+    std::string why;
+    EXPECT_EQ(tool::poLanguage(c.name, tool::readPo(po), why), c.language) << c.name;
+    EXPECT_EQ(why.empty(), c.language.has_value()) << c.name;
+  }
+}
+
+TEST(PoLanguage, AGettextNameWithoutItsHeaderCreatesNoFile) {
+  TempDir dir, po;
+  po.write("zh_CN.po", "msgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"好\"\n");
+  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/zh_CN.po");
+  EXPECT_EQ(imported.status, 2);
+  EXPECT_NE(imported.out.find("the name gives no language"), std::string::npos) << imported.out;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "po.hpp"
+#include "reader.hpp"
 #include "utf8.hpp"
 
 namespace i18nres::tool {
@@ -130,6 +131,32 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
     plan.templateBytes += message(references[key], key, ids[key], "");
   plan.keys = keys.size();
   return plan;
+}
+
+std::optional<std::string> poLanguage(const std::string& fileName, const PoFile& po,
+                                      std::string& why) {
+  std::optional<std::string> header = po.headerField("Language");
+  if (header && *header == "und") header = "";
+  const bool libraryName = fileName.size() >= 5 && (fileName[0] | 0x20) == 'l' &&
+                           (fileName[1] | 0x20) == 'a' && (fileName[2] | 0x20) == 'n' &&
+                           (fileName[3] | 0x20) == 'g' && fileName[4] == '_';
+  if (libraryName) {
+    const std::string named(*languageFromFileName(fileName));
+    if (header && !header->empty() && *header != named) {
+      why = "the name says the language is '" + named + "' but the header's Language is '" +
+            *header + "'";
+      return std::nullopt;
+    }
+    return named;
+  }
+  const std::string stem = fileName.substr(0, fileName.rfind('.'));
+  if (header && !header->empty() && *header == stem) return stem;
+  why = header && !header->empty()
+            ? "the name says the language is '" + stem + "' but the header's Language is '" +
+                  *header + "'"
+            : "the name gives no language (it should be lang_<language>.po, or <language>.po "
+              "with that Language in its header)";
+  return std::nullopt;
 }
 
 ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,

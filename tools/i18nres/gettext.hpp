@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ struct ExportPlan {
 // warning. sourceFile is the source language's file, or null.
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project);
+
+// The language a PO file is for: L for lang_<L>.po, by the rule the library applies to
+// lang_<L>.properties, or L for <L>.po (gettext's own naming) whose header says Language: L.
+// Nothing, and why in why, when the name gives none or the name and the header disagree.
+// The header's "und" (undetermined), which export writes for the fallback, is its empty name.
+std::optional<std::string> poLanguage(const std::string& fileName, const PoFile& po,
+                                      std::string& why);
 
 struct ImportPlan {
   std::string original;               // the file as it was read (empty for a new one)

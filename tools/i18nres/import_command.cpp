@@ -15,13 +15,6 @@ namespace {
 // Takes one PO file into the directory; returns the exit status.
 int importOne(const std::string& directory, const std::string& poPath, std::ostream& out,
               std::ostream& err) {
-  const std::string poName = fileNameOf(poPath);
-  const std::optional<std::string_view> language = languageFromFileName(poName);
-  if (!language) {
-    err << "i18nres: " << poPath
-        << ": the name gives no language (it should be lang_<language>.po)\n";
-    return kExitCannotRun;
-  }
   std::string poBytes;
   switch (readFile(poPath, poBytes)) {
     case ReadOutcome::Read:
@@ -41,6 +34,12 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
     err << poPath << ":" << error.what() << '\n';
     return kExitCannotRun;
   }
+  std::string why;
+  const std::optional<std::string> language = poLanguage(fileNameOf(poPath), po, why);
+  if (!language) {
+    err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
+    return kExitCannotRun;
+  }
   const std::string charset = po.charset();
   if (!charset.empty() && charset != "UTF-8" && charset != "utf-8") {
     err << "i18nres: " << poPath << " is in " << charset << "; only UTF-8 PO files are taken\n";
@@ -50,8 +49,7 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   const PlacedDirectory placed = placeDirectory(directory);
   const PlacedFile* file = placed.fileOf(*language);
   const std::string path =
-      file != nullptr ? file->path
-                      : joinPath(directory, "lang_" + std::string(*language) + ".properties");
+      file != nullptr ? file->path : joinPath(directory, "lang_" + *language + ".properties");
   // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
   if (file == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
     err << "i18nres: " << path << ": not a regular file; nothing is imported into it\n";

@@ -99,6 +99,29 @@ std::string PoFile::charset() const {
   return {};
 }
 
+std::optional<std::string> PoFile::headerField(std::string_view name) const {
+  for (const PoMessage& message : messages) {
+    if (message.hasContext || !message.id.empty() || message.obsolete) continue;
+    const std::string wanted = std::string(name) + ":";
+    for (std::size_t at = 0; at < message.text.size();) {
+      std::size_t end = message.text.find('\n', at);
+      if (end == std::string::npos) end = message.text.size();
+      const std::string_view line = std::string_view(message.text).substr(at, end - at);
+      if (line.substr(0, wanted.size()) == wanted) {
+        std::string_view value = line.substr(wanted.size());
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+          value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+          value.remove_suffix(1);
+        return std::string(value);
+      }
+      at = end + 1;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 PoFile readPo(std::string_view bytes) {
   PoFile file;
   PoMessage current;

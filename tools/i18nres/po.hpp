@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct PoFile {
   std::vector<PoMessage> messages;  // the header (msgid "" without msgctxt) included
   // The charset its header names, or empty.
   std::string charset() const;
+  // The value of a field of its header ("Language", say), or nothing when it has none.
+  std::optional<std::string> headerField(std::string_view name) const;
 };
 
 struct PoError : std::runtime_error {

@@ -22,6 +22,17 @@ std::pair<std::string, std::size_t> fixed(const std::string& bytes) {
   return {fixes.front().fixed, fixes.front().changes.size()};
 }
 
+TEST(Fix, SaysWhyItKeepsAMarkThatHidesADuplicate) {
+  TempDir dir;
+  dir.write("lang_zh.properties", "\xEF\xBB\xBF#a=old\n#b=1\n#a=new\r\n");
+  const std::vector<FileFix> fixes = planFixes(placeDirectory(dir.str()));
+  ASSERT_EQ(fixes.size(), 1u);
+  ASSERT_EQ(fixes[0].kept.size(), 1u);
+  EXPECT_NE(fixes[0].kept[0].second.find("the host gets the text of line 3"), std::string::npos)
+      << fixes[0].kept[0].second;
+  EXPECT_EQ(fixes[0].fixed, "\xEF\xBB\xBF#a=old\n#b=1\n#a=new\n");  // the CR still goes
+}
+
 TEST(Fix, ChangesOnlyWhatHasOneRightAnswer) {
   const std::string bom = "\xEF\xBB\xBF";
   struct Case {
@@ -31,6 +42,8 @@ TEST(Fix, ChangesOnlyWhatHasOneRightAnswer) {
     std::size_t changes;
   } cases[] = {
       {"a mark that hides an entry", bom + "#a=1\n#b=2\n", "#a=1\n#b=2\n", 1},
+      {"a mark that hides a key the file has again stays", bom + "#a=old\n#a=new\n",
+       bom + "#a=old\n#a=new\n", 0},
       {"a mark before a comment stays", bom + "comment\n#a=1\n", bom + "comment\n#a=1\n", 0},
       {"a mark and a CR on the entry it hid", bom + "#a=1\r\n", "#a=1\n", 2},
       {"CRs of entries; comments, blanks before '#' and duplicates stay",

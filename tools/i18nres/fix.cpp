@@ -8,13 +8,24 @@ namespace i18nres::tool {
 
 namespace {
 
-// Removes a byte-order mark that hides an entry; says so in changes.
-std::string withoutHidingMark(std::string bytes, FileFix& fix) {
+// Removes a byte-order mark that hides an entry; says so in changes. A mark that hides a
+// key the file has again further on stays, and kept says why: without it the hidden entry
+// would win, and which of the two texts is right is a person's decision.
+std::string withoutHidingMark(const PlacedFile& file, FileFix& fix) {
+  const std::string& bytes = file.bytes;
   if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) != 0) return bytes;
   std::string_view first = std::string_view(bytes).substr(kByteOrderMark.size());
   first = first.substr(0, first.find('\n'));
   EntryLine entry;
   if (splitEntryLine(first, entry) != LineKind::Entry) return bytes;
+  if (const PlacedEntry* later = file.find(entry.key)) {
+    fix.kept.emplace_back(1, "kept the UTF-8 byte-order mark that hides the entry '" +
+                                 std::string(entry.key) + "': the host gets the text of line " +
+                                 std::to_string(later->line) +
+                                 ", and without the mark it would get this line's; remove the "
+                                 "one you do not want, then run fix again");
+    return bytes;
+  }
   fix.changes.emplace_back(
       1, "removed the UTF-8 byte-order mark, which hid the entry '" + std::string(entry.key) + "'");
   return bytes.substr(kByteOrderMark.size());
@@ -25,8 +36,8 @@ std::string withoutHidingMark(std::string bytes, FileFix& fix) {
 std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
   std::vector<FileFix> fixes;
   for (const PlacedFile& file : directory.files) {
-    FileFix fix{file.path, file.bytes, {}, {}};
-    std::string bytes = withoutHidingMark(file.bytes, fix);
+    FileFix fix{file.path, file.bytes, {}, {}, {}};
+    std::string bytes = withoutHidingMark(file, fix);
     // Read again what the mark hid: its entry may now be the one a host gets.
     const std::vector<PlacedEntry> entries = placeEntries(bytes);
     std::string fixed;
@@ -65,7 +76,7 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
       copied = entry.textEnd;
     }
     fixed.append(bytes, copied, std::string::npos);
-    if (fix.changes.empty()) continue;
+    if (fix.changes.empty() && fix.kept.empty()) continue;
     fix.fixed = std::move(fixed);
     fixes.push_back(std::move(fix));
   }

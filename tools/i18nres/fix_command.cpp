@@ -14,6 +14,9 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
   int status = kExitDone;
   std::set<std::filesystem::path> done;  // each file once, whatever links name it
   for (const FileFix& fix : fixes) {
+    for (const auto& [line, what] : fix.kept)
+      out << fix.path << ':' << line << ": " << what << '\n';
+    if (fix.changes.empty()) continue;
     std::error_code ignored;
     if (!done.insert(std::filesystem::weakly_canonical(nativePath(fix.path), ignored)).second)
       continue;

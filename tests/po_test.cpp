@@ -71,5 +71,47 @@ TEST(Po, SaysWhereItIsNotPo) {
   }
 }
 
+// What GNU refuses, and where: each is a message whose parts could be read two ways.
+TEST(Po, RefusesWhatGnuRefusesAtItsLine) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t line;
+  } cases[] = {
+      {"msgstr twice", "msgctxt \"k\"\nmsgid \"K\"\nmsgstr \"a\"\nmsgstr \"b\"\n", 4},
+      {"msgstr[0] without msgid_plural", "msgid \"K\"\nmsgstr[0] \"a\"\n", 2},
+      {"msgctxt after msgid", "msgid \"K\"\nmsgctxt \"k\"\nmsgstr \"a\"\n", 2},
+      {"no msgid", "msgctxt \"k\"\nmsgstr \"a\"\n", 2},
+      {"no msgstr", "msgctxt \"k\"\nmsgid \"K\"\n\nmsgctxt \"j\"\nmsgid \"J\"\nmsgstr \"\"\n", 4},
+      {"no msgstr at the end", "msgctxt \"k\"\nmsgid \"K\"\n", 1},
+      {"#~ msgstr on a live message", "msgctxt \"k\"\nmsgid \"K\"\n#~ msgstr \"a\"\n", 3},
+      {"the same msgctxt and msgid twice",
+       "msgctxt \"k\"\nmsgid \"K\"\nmsgstr \"a\"\n\nmsgctxt \"k\"\nmsgid \"K\"\nmsgstr \"b\"\n", 5},
+      {"a fuzzy flag between continuation strings",
+       "msgctxt \"k\"\nmsgid \"K\"\nmsgstr \"a\"\n#, fuzzy\n\"b\"\n", 5},
+      {"a comment inside a message", "msgctxt \"k\"\n# c\nmsgid \"K\"\nmsgstr \"a\"\n", 2},
+  };
+  for (const Case& c : cases) {
+    try {
+      readPo(c.bytes);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const PoError& error) {
+      EXPECT_EQ(error.line, c.line) << c.what << ": " << error.what();
+    }
+  }
+}
+
+TEST(Po, ReadsTheGnuSyntaxThatIsRarelyWritten) {
+  const PoFile file = readPo(
+      "domain \"app\"\n"
+      "msgctxt\n\"k\"\n"           // a keyword alone on its line, then its strings
+      "msgid \"K\" # a comment\n"  // a comment after the string
+      "msgstr\n\"te\"\n\"xt\"\n");
+  ASSERT_EQ(file.messages.size(), 1u);
+  EXPECT_EQ(file.messages[0].context, "k");
+  EXPECT_EQ(file.messages[0].id, "K");
+  EXPECT_EQ(file.messages[0].text, "text");
+}
+
 }  // namespace
 }  // namespace i18nres::tool

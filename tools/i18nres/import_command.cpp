@@ -31,7 +31,7 @@ int importOne(const std::string& directory, const std::string& poPath, std::ostr
   try {
     po = readPo(poBytes);
   } catch (const PoError& error) {
-    err << poPath << ":" << error.what() << '\n';
+    err << "i18nres: " << poPath << ":" << error.line << ": error: " << error.what() << '\n';
     return kExitCannotRun;
   }
   std::string why;

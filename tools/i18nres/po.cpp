@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace i18nres::tool {
 
@@ -18,7 +20,7 @@ std::string_view trimmed(std::string_view s) {
 
 // Decodes one quoted PO string, the whole of s; throws on anything else.
 std::string unquote(std::string_view s, std::size_t line) {
-  auto fail = [line](const char* what) { throw PoError(std::to_string(line) + ": " + what); };
+  auto fail = [line](const char* what) { throw PoError(line, what); };
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') fail("a string must be in quotes");
   s = s.substr(1, s.size() - 2);
   std::string out;
@@ -122,80 +124,176 @@ std::optional<std::string> PoFile::headerField(std::string_view name) const {
   return std::nullopt;
 }
 
-PoFile readPo(std::string_view bytes) {
-  PoFile file;
-  PoMessage current;
-  bool started = false;  // current has a keyword
-  bool seenId = false;   // and its msgid
-  bool fuzzyNext = false;
-  std::string ignored;            // msgid_plural and msgstr[1] on
-  std::string* target = nullptr;  // the field that continuation strings extend
-  std::size_t lineNumber = 0;
-  auto start = [&](bool obsolete) {
-    if (started) file.messages.push_back(current);
-    current = PoMessage();
-    current.line = lineNumber;
-    current.fuzzy = fuzzyNext;
-    current.obsolete = obsolete;
-    fuzzyNext = false;
-    started = true;
-    seenId = false;
-  };
-  while (!bytes.empty()) {
-    ++lineNumber;
-    const std::size_t lf = bytes.find('\n');
-    std::string_view line = bytes.substr(0, lf);
-    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-    if (lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-      line.remove_prefix(kByteOrderMark.size());
-    line = trimmed(line);
-    if (line.empty()) continue;
-    bool obsolete = false;
-    if (line.substr(0, 2) == "#~") {
-      obsolete = true;
-      line = trimmed(line.substr(2));
-      if (line.empty() || line.front() == '|') continue;  // a previous msgid of it
-    } else if (line.front() == '#') {
-      if (line.substr(0, 2) == "#," && line.find("fuzzy") != std::string_view::npos) {
-        fuzzyNext = true;
-      }
-      continue;
+namespace {
+
+// Reads a PO file line by line as GNU gettext's grammar has it: [msgctxt] msgid
+// [msgid_plural] then msgstr, or msgstr[N] after msgid_plural, each keyword once, with
+// comments only between messages. What GNU refuses is refused, so that nothing is taken
+// from a message whose parts could be read two ways.
+class PoReader {
+ public:
+  PoFile read(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ++line_;
+      const std::size_t lf = bytes.find('\n');
+      std::string_view text = bytes.substr(0, lf);
+      bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+      if (line_ == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+      readLine(trimmed(text));
     }
-    if (line.front() == '"') {
-      if (target == nullptr) throw PoError(std::to_string(lineNumber) + ": a string of no keyword");
-      *target += unquote(line, lineNumber);
-      continue;
-    }
-    const std::size_t space = line.find_first_of(" \t");
-    const std::string_view keyword = line.substr(0, space);
-    const std::string_view rest =
-        space == std::string_view::npos ? std::string_view() : trimmed(line.substr(space));
-    if (keyword == "msgctxt") {
-      start(obsolete);
-      current.hasContext = true;
-      target = &current.context;
-    } else if (keyword == "msgid") {
-      if (!started || seenId) start(obsolete);
-      seenId = true;
-      target = &current.id;
-    } else if (keyword == "msgid_plural") {
-      current.plural = true;
-      target = &ignored;
-    } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
-      target = &current.text;
-    } else if (keyword.substr(0, 7) == "msgstr[") {
-      target = &ignored;
-    } else {
-      throw PoError(std::to_string(lineNumber) + ": unknown keyword '" + std::string(keyword) +
-                    "'");
-    }
-    if (!started) throw PoError(std::to_string(lineNumber) + ": a message must start with msgid");
-    target->clear();
-    *target += unquote(rest, lineNumber);
+    finish();
+    return std::move(file_);
   }
-  if (started) file.messages.push_back(current);
-  return file;
-}
+
+ private:
+  enum class Part { None, Context, Id, IdPlural, Text };
+
+  [[noreturn]] void fail(const std::string& what) const { throw PoError(line_, what); }
+
+  void readLine(std::string_view text) {
+    if (text.empty()) return;
+    bool obsolete = false;
+    if (text.substr(0, 2) == "#~") {
+      obsolete = true;
+      text = trimmed(text.substr(2));
+      if (text.empty() || text.front() == '|') return;  // a previous msgid of it
+    } else if (text.front() == '#') {
+      comment(text);
+      return;
+    }
+    if (text.front() == '"') {
+      if (target_ == nullptr) fail("a string of no keyword");
+      if (obsolete != current_.obsolete) fail("a string of another message ('#~' differs)");
+      *target_ += unquote(withoutComment(text), line_);
+      return;
+    }
+    const std::size_t space = text.find_first_of(" \t");
+    const std::string_view keyword = text.substr(0, space);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : trimmed(text.substr(space));
+    if (keyword == "domain") {
+      finish();  // names the domain of the messages that follow; i18nres has one
+      return;
+    }
+    keywordLine(keyword, obsolete);
+    target_->clear();
+    // A keyword alone on its line takes the strings of the lines that follow.
+    if (!rest.empty()) *target_ += unquote(withoutComment(rest), line_);
+  }
+
+  void comment(std::string_view text) {
+    if (part_ != Part::None && part_ != Part::Text) fail("a comment inside a message");
+    finish();
+    if (text.substr(0, 2) == "#," && text.find("fuzzy") != std::string_view::npos)
+      fuzzyNext_ = true;
+  }
+
+  void keywordLine(std::string_view keyword, bool obsolete) {
+    const bool inMessage = part_ != Part::None && part_ != Part::Text;
+    if (inMessage && obsolete != current_.obsolete) {
+      fail(obsolete ? "an obsolete ('#~') line inside a live message"
+                    : "a live line inside an obsolete ('#~') message");
+    }
+    if (keyword == "msgctxt") {
+      if (inMessage) {
+        fail("msgctxt after msgid: the message has no msgstr, or its msgctxt is out of place");
+      }
+      begin(obsolete);
+      current_.hasContext = true;
+      part_ = Part::Context;
+      target_ = &current_.context;
+    } else if (keyword == "msgid") {
+      if (part_ == Part::Id || part_ == Part::IdPlural) fail("msgid twice in a message");
+      if (part_ != Part::Context) begin(obsolete);
+      part_ = Part::Id;
+      target_ = &current_.id;
+    } else if (keyword == "msgid_plural") {
+      if (part_ != Part::Id) fail("msgid_plural must follow msgid");
+      current_.plural = true;
+      part_ = Part::IdPlural;
+      target_ = &ignored_;
+    } else if (keyword == "msgstr") {
+      if (part_ == Part::Text) fail("msgstr twice in a message");
+      if (part_ != Part::Id)
+        fail(part_ == Part::IdPlural ? "msgstr[N] must follow msgid_plural"
+                                     : "msgstr must follow msgid");
+      part_ = Part::Text;
+      hasText_ = true;
+      target_ = &current_.text;
+    } else if (keyword.substr(0, 7) == "msgstr[" && keyword.back() == ']') {
+      if (!current_.plural || (part_ != Part::IdPlural && part_ != Part::Text))
+        fail(std::string(keyword) + " without msgid_plural");
+      const bool first = keyword == "msgstr[0]";
+      if (first == (part_ == Part::Text)) fail("msgstr[0] must come first, once");
+      part_ = Part::Text;
+      hasText_ = true;
+      target_ = first ? &current_.text : &ignored_;
+    } else {
+      fail("unknown keyword '" + std::string(keyword) + "'");
+    }
+  }
+
+  // Starts a new message, ending the one before.
+  void begin(bool obsolete) {
+    finish();
+    current_.line = line_;
+    current_.fuzzy = fuzzyNext_;
+    current_.obsolete = obsolete;
+    fuzzyNext_ = false;
+  }
+
+  // Ends the message being read, if any; a message must have come to its msgstr.
+  void finish() {
+    if (part_ == Part::None) return;
+    if (!hasText_) {
+      throw PoError(current_.line, part_ == Part::Context ? "a msgctxt without msgid"
+                                                          : "a message without msgstr");
+    }
+    if (!current_.obsolete) {
+      const auto [at, added] =
+          seen_.try_emplace({current_.hasContext, current_.context, current_.id}, current_.line);
+      if (!added) {
+        throw PoError(current_.line,
+                      "the msgctxt and msgid of line " + std::to_string(at->second) + " again");
+      }
+    }
+    file_.messages.push_back(std::move(current_));
+    current_ = PoMessage();
+    part_ = Part::None;
+    hasText_ = false;
+    target_ = nullptr;
+  }
+
+  // A string, without a comment that follows its closing quote.
+  static std::string_view withoutComment(std::string_view text) {
+    if (text.empty() || text.front() != '"') return text;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (text[i] == '\\') {
+        ++i;
+      } else if (text[i] == '"') {
+        const std::string_view after = trimmed(text.substr(i + 1));
+        if (!after.empty() && after.front() == '#') return text.substr(0, i + 1);
+        return text;
+      }
+    }
+    return text;
+  }
+
+  PoFile file_;
+  PoMessage current_;
+  Part part_ = Part::None;
+  bool hasText_ = false;
+  bool fuzzyNext_ = false;
+  std::string ignored_;            // msgid_plural, msgstr[1] on
+  std::string* target_ = nullptr;  // the field that continuation strings extend
+  std::size_t line_ = 0;
+  std::map<std::tuple<bool, std::string, std::string>, std::size_t> seen_;  // first line of each
+};
+
+}  // namespace
+
+PoFile readPo(std::string_view bytes) { return PoReader().read(bytes); }
 
 std::string poString(std::string_view bytes) {
   std::string out = "\"";

@@ -30,11 +30,13 @@ struct PoFile {
   std::optional<std::string> headerField(std::string_view name) const;
 };
 
+// What is not PO, and the line where it is.
 struct PoError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  PoError(std::size_t where, const std::string& what) : std::runtime_error(what), line(where) {}
+  std::size_t line;
 };
 
-// Reads the messages of a PO file; throws PoError ("LINE: what") on what is not PO.
+// Reads the messages of a PO file; throws PoError on what GNU gettext does not take as PO.
 PoFile readPo(std::string_view bytes);
 
 // A string as PO writes it, quotes included: backslash, quote and control characters

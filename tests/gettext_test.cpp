@@ -62,7 +62,10 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   }
   const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_*.po");
   EXPECT_EQ(imported.status, 0) << imported.out;
-  EXPECT_EQ(imported.out, "");
+  // One summary line a PO file, each with nothing taken.
+  EXPECT_EQ(imported.out, po.str() + "/lang_.po: 0 updated, 0 added, 3 unchanged\n" + po.str() +
+                              "/lang_en.po: 0 updated, 0 added, 1 unchanged\n" + po.str() +
+                              "/lang_zh_CN.po: 0 updated, 0 added, 2 unchanged\n");
   for (const auto& [name, bytes] : before) EXPECT_EQ(contents(dir.path() / name), bytes) << name;
 }
 
@@ -89,8 +92,12 @@ TEST(RoundTrip, EditsMadeWithGettextsToolsReachTheHost) {
            "#~ msgctxt \"old\"\n#~ msgid \"Old\"\n#~ msgstr \"vieux\"\n");
   ASSERT_EQ(shell("msgcat -o " + po.str() + "/lang_fr.po " + po.str() + "/lang_fr.po").status, 0);
   const Outcome imported =
-      cliWithErrors("import " + dir.str() + " " + zh + " " + po.str() + "/lang_fr.po");
-  EXPECT_EQ(imported.status, 0) << imported.out;
+      cliWithErrors("import --verbose " + dir.str() + " " + zh + " " + po.str() + "/lang_fr.po");
+  EXPECT_EQ(imported.status, 1) << imported.out;  // translations with a text were skipped
+  EXPECT_NE(imported.out.find("lang_fr.po: 0 updated, 1 added, 0 unchanged; skipped: 1 fuzzy, 1 "
+                              "obsolete, 1 invalid\n"),
+            std::string::npos)
+      << imported.out;
   EXPECT_NE(imported.out.find("lang_zh_CN.properties:2: imported: the text of 'ok'"),
             std::string::npos)
       << imported.out;

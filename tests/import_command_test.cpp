@@ -15,9 +15,11 @@ TEST(ImportCommand, AppendsKeysTheFileLacks) {
   TempDir dir, po;
   dir.write("lang_de.properties", "#ok=OK");  // no final LF
   po.write("lang_de.po", "msgctxt \"new\"\nmsgid \"New\"\nmsgstr \"Neu\"\n");
-  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_de.po");
+  const Outcome imported =
+      cliWithErrors("import --verbose " + dir.str() + " " + po.str() + "/lang_de.po");
   EXPECT_EQ(imported.status, 0) << imported.out;
-  EXPECT_EQ(imported.out, dir.str() + "/lang_de.properties:2: imported: new entry 'new'\n");
+  EXPECT_EQ(imported.out, po.str() + "/lang_de.po: 0 updated, 1 added, 0 unchanged\n" + dir.str() +
+                              "/lang_de.properties:2: imported: new entry 'new'\n");
   EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#ok=OK\n#new=Neu\n");
   EXPECT_EQ(cliWithErrors("import " + dir.str() + " " + po.str() + "/nolanguage.po").status, 2);
 }
@@ -72,6 +74,39 @@ TEST(ImportCommand, RefusesTranslationsThatAreNotUtf8) {
                                                                      << imported.out;
   }
   EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#a=Open!\n#b=gut\n");
+}
+
+// Several PO files for one language, as after msgmerge with a compendium: the directory is
+// read once, the file written once, and each PO file goes in on top of the one before.
+TEST(ImportCommand, TakesSeveralPoFilesForOneLanguageInTurn) {
+  TempDir dir, po;
+  dir.write("lang_de.properties", "#a=1\n");
+  po.write("lang_de.po", "msgctxt \"a\"\nmsgid \"A\"\nmsgstr \"eins\"\n");
+  po.write("de.po",
+           "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgctxt \"a\"\nmsgid \"A\"\nmsgstr "
+           "\"EINS\"\n\nmsgctxt \"b\"\nmsgid \"B\"\nmsgstr \"zwei\"\n");
+  const Outcome imported =
+      cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_de.po " + po.str() + "/de.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#a=EINS\n#b=zwei\n");
+}
+
+// A PO file in another charset is read through libiconv, as msgconv would.
+TEST(ImportCommand, ConvertsAPoFileInAnotherCharset) {
+  TempDir dir, po;
+  po.write("lang_de.po",
+           "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+           "msgctxt \"a\"\nmsgid \"Open\"\nmsgstr \"\xD6"
+           "ffnen\"\n");
+  po.write("lang_fr.po",
+           "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NO-SUCH-CHARSET\\n\"\n");
+  EXPECT_EQ(cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_de.po").status, 0);
+  EXPECT_EQ(contents(dir.path() / "lang_de.properties"),
+            "#a=\xC3\x96"
+            "ffnen\n");
+  const Outcome refused = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_fr.po");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("msgconv -t UTF-8"), std::string::npos) << refused.out;
 }
 
 }  // namespace

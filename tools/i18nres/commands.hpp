@@ -56,6 +56,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 struct ImportOptions {
   std::string directory;
   std::vector<std::string> poFiles;
+  bool verbose = false;  // a line for each entry taken, besides each PO file's summary
 };
 // Takes each PO file's translations into the language file its name gives.
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

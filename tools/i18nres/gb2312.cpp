@@ -28,8 +28,6 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8) {
   return length;
 }
 
-namespace {
-
 // Converts all of in between two encodings, or nothing.
 std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
   const IconvDescriptor cd(to, from);
@@ -44,8 +42,6 @@ std::optional<std::string> convertAll(const char* to, const char* from, std::str
   out.resize(out.size() - outLeft);
   return out;
 }
-
-}  // namespace
 
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
   return convertAll("UTF-8", "gb2312", gb2312);

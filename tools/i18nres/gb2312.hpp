@@ -17,6 +17,10 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8);
 // A GB2312 text in UTF-8, for a terminal; nothing when it is not GB2312.
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312);
 
+// Converts all of in from one encoding to another, as libiconv names them, or gives
+// nothing when a byte does not convert or would be replaced.
+std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in);
+
 // What GB2312 holds in place of a character it lacks, as Windows sees it.
 struct Lookalike {
   char32_t codePoint;  // the character GB2312 has at that code

@@ -170,11 +170,28 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
   std::size_t nextLine = 1;
   for (const char c : plan.original) nextLine += c == '\n';
   if (!plan.original.empty() && plan.original.back() != '\n') ++nextLine;
+  ImportCounts& counts = plan.counts;
   for (const PoMessage& message : po.messages) {
-    if (!message.hasContext) continue;  // the header, or not one of ours
+    if (message.text.empty()) continue;  // untranslated
+    if (message.obsolete) {
+      ++counts.obsolete;
+      continue;
+    }
+    if (!message.hasContext) {
+      if (!message.id.empty()) ++counts.noContext;  // the header has an empty msgid
+      continue;
+    }
+    if (message.fuzzy) {
+      ++counts.fuzzy;
+      continue;
+    }
+    if (message.plural) {
+      ++counts.plural;
+      continue;
+    }
     const std::string where = poPath + ":" + std::to_string(message.line);
-    if (message.obsolete || message.fuzzy || message.text.empty() || message.plural) continue;
     const std::string& key = message.context;
+    ++counts.invalid;  // until it passes the checks below
     if (key.find_first_of(std::string("=\n\0", 3)) != std::string::npos) {
       plan.warnings.push_back(where + ": warning: the key '" + key +
                               "' holds '=', a line break or a NUL, which no key can; left out");
@@ -194,14 +211,23 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
                             "left out");
       continue;
     }
-    if (!taken.insert(key).second) continue;  // the first message for a key wins
+    --counts.invalid;
+    if (!taken.insert(key).second) {  // the first message for a key wins
+      ++counts.duplicate;
+      continue;
+    }
     const PlacedEntry* entry = file != nullptr ? file->find(key) : nullptr;
     if (entry != nullptr) {
-      if (!entry->cutAtNul() && file->text(*entry) == message.text) continue;
+      if (!entry->cutAtNul() && file->text(*entry) == message.text) {
+        ++counts.unchanged;
+        continue;
+      }
+      ++counts.updated;
       replacements[entry->textBegin] = {entry->lineEnd, message.text};
       plan.notes.push_back(path + ":" + std::to_string(entry->line) + ": imported: the text of '" +
                            key + "'");
     } else {
+      ++counts.added;
       appended += "#" + key + "=" + message.text + "\n";
       plan.notes.push_back(path + ":" + std::to_string(nextLine++) + ": imported: new entry '" +
                            key + "'");

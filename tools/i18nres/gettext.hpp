@@ -41,7 +41,25 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
 std::optional<std::string> poLanguage(const std::string& fileName, const PoFile& po,
                                       std::string& why);
 
+// What became of a PO file's messages: taken, or skipped by reason. Only messages with a
+// text count as skipped; an empty msgstr is no translation.
+struct ImportCounts {
+  std::size_t updated = 0;    // an entry's text replaced
+  std::size_t added = 0;      // a new entry appended
+  std::size_t unchanged = 0;  // the entry has that text already
+  std::size_t fuzzy = 0;
+  std::size_t plural = 0;
+  std::size_t obsolete = 0;
+  std::size_t noContext = 0;  // a message without msgctxt is not one of the keys
+  std::size_t duplicate = 0;  // a later message for a key taken already
+  std::size_t invalid = 0;    // a key or text that no language file can hold
+  std::size_t skipped() const {
+    return fuzzy + plural + obsolete + noContext + duplicate + invalid;
+  }
+};
+
 struct ImportPlan {
+  ImportCounts counts;
   std::string original;               // the file as it was read (empty for a new one)
   std::string updated;                // the file with the translations taken in
   std::vector<std::string> notes;     // what was taken, one line each

@@ -1,4 +1,7 @@
+#include <map>
+
 #include "commands.hpp"
+#include "gb2312.hpp"
 #include "gettext.hpp"
 #include "paths.hpp"
 #include "platform/platform.hpp"
@@ -12,80 +15,130 @@ namespace i18nres::tool {
 
 namespace {
 
-// Takes one PO file into the directory; returns the exit status.
-int importOne(const std::string& directory, const std::string& poPath, std::ostream& out,
-              std::ostream& err) {
-  std::string poBytes;
-  switch (readFile(poPath, poBytes)) {
+// A language file as the PO files of this run leave it; written once, at the end.
+struct Pending {
+  std::string original;  // as read (empty for a new file)
+  PlacedFile file;       // as it is now
+  bool created = false;
+};
+
+// Reads and parses one PO file, in UTF-8 whatever its charset; says why not on err.
+std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
+  std::string bytes;
+  switch (readFile(poPath, bytes)) {
     case ReadOutcome::Read:
       break;
     case ReadOutcome::NotRegular:
       err << "i18nres: " << poPath << ": not a regular file\n";
-      return kExitCannotRun;
+      return std::nullopt;
     case ReadOutcome::Missing:
     case ReadOutcome::CannotRead:
       err << "i18nres: cannot read " << poPath << '\n';
-      return kExitCannotRun;
+      return std::nullopt;
   }
-  PoFile po;
   try {
-    po = readPo(poBytes);
+    PoFile po = readPo(bytes);
+    std::string charset = po.charset();
+    for (char& c : charset) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (charset.empty() || charset == "UTF-8" || charset == "UTF8") return po;
+    // The tools' own libiconv converts it, as msgconv would.
+    const std::optional<std::string> utf8 = convertAll("UTF-8", po.charset().c_str(), bytes);
+    if (!utf8) {
+      err << "i18nres: " << poPath << ": cannot convert it from " << po.charset()
+          << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
+      return std::nullopt;
+    }
+    return readPo(*utf8);
   } catch (const PoError& error) {
     err << "i18nres: " << poPath << ":" << error.line << ": error: " << error.what() << '\n';
-    return kExitCannotRun;
+    return std::nullopt;
   }
+}
+
+// One line that says what became of a PO file's messages.
+std::string summary(const std::string& poPath, const ImportCounts& c) {
+  std::string line = poPath + ": " + std::to_string(c.updated) + " updated, " +
+                     std::to_string(c.added) + " added, " + std::to_string(c.unchanged) +
+                     " unchanged";
+  const std::pair<std::size_t, const char*> skipped[] = {
+      {c.fuzzy, "fuzzy"},         {c.plural, "plural"},
+      {c.obsolete, "obsolete"},   {c.noContext, "without msgctxt"},
+      {c.duplicate, "duplicate"}, {c.invalid, "invalid"}};
+  const char* separator = "; skipped: ";
+  for (const auto& [count, reason] : skipped) {
+    if (count == 0) continue;
+    line += separator + std::to_string(count) + " " + reason;
+    separator = ", ";
+  }
+  return line;
+}
+
+// Takes one PO file into the pending files; returns the exit status.
+int importOne(const std::string& directory, const PlacedDirectory& placed,
+              std::map<std::string, Pending>& pending, const std::string& poPath, bool verbose,
+              std::ostream& out, std::ostream& err) {
+  const std::optional<PoFile> po = readPoFile(poPath, err);
+  if (!po) return kExitCannotRun;
   std::string why;
-  const std::optional<std::string> language = poLanguage(fileNameOf(poPath), po, why);
+  const std::optional<std::string> language = poLanguage(fileNameOf(poPath), *po, why);
   if (!language) {
     err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
     return kExitCannotRun;
   }
-  const std::string charset = po.charset();
-  if (!charset.empty() && charset != "UTF-8" && charset != "utf-8") {
-    err << "i18nres: " << poPath << " is in " << charset << "; only UTF-8 PO files are taken\n";
-    return kExitCannotRun;
-  }
-
-  const PlacedDirectory placed = placeDirectory(directory);
-  const PlacedFile* file = placed.fileOf(*language);
+  const PlacedFile* read = placed.fileOf(*language);
   const std::string path =
-      file != nullptr ? file->path : joinPath(directory, "lang_" + *language + ".properties");
-  // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
-  if (file == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
-    err << "i18nres: " << path << ": not a regular file; nothing is imported into it\n";
-    return kExitCannotRun;
-  }
-  // A file for the language that the loader could not read is not replaced by a new one.
-  for (const std::string& unreadable : placed.unreadable) {
-    if (file == nullptr && languageFromFileName(fileNameOf(unreadable)) == *language) {
-      err << "i18nres: " << unreadable << " cannot be read; nothing is imported into it\n";
+      read != nullptr ? read->path : joinPath(directory, "lang_" + *language + ".properties");
+  if (pending.count(path) == 0) {
+    // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
+    if (read == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
+      err << "i18nres: " << path << ": not a regular file; nothing is imported into it\n";
       return kExitCannotRun;
     }
+    // A file for the language that the loader could not read is not replaced by a new one.
+    for (const std::string& unreadable : placed.unreadable) {
+      if (read == nullptr && languageFromFileName(fileNameOf(unreadable)) == *language) {
+        err << "i18nres: " << unreadable << " cannot be read; nothing is imported into it\n";
+        return kExitCannotRun;
+      }
+    }
+    const std::string bytes = read != nullptr ? read->bytes : std::string();
+    pending.emplace(path, Pending{bytes, placeFile(path, *language, bytes), read == nullptr});
   }
-
-  const ImportPlan plan = planImport(po, poPath, file, path);
+  Pending& target = pending.at(path);
+  const ImportPlan plan = planImport(*po, poPath, &target.file, path);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
   for (const std::string& error : plan.errors) err << error << '\n';
-  const int status = plan.errors.empty() ? kExitDone : kExitFound;
-  if (!plan.changes()) return status;
-  if (const std::string problem = replaceFile(path, plan.original, plan.updated);
-      !problem.empty()) {
-    err << "i18nres: " << path << ": " << problem << '\n';
-    return kExitCannotRun;
+  if (plan.changes()) target.file = placeFile(path, *language, plan.updated);
+  out << summary(poPath, plan.counts) << '\n';
+  if (verbose) {
+    for (const std::string& note : plan.notes) out << note << '\n';
   }
-  if (file == nullptr) out << path << ": created\n";
-  for (const std::string& note : plan.notes) out << note << '\n';
-  return status;
+  return plan.counts.skipped() == 0 ? kExitDone : kExitFound;
 }
 
 }  // namespace
 
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const PlacedDirectory placed = placeDirectory(options.directory);
+  std::map<std::string, Pending> pending;
   int status = kExitDone;
-  for (const std::string& po : options.poFiles) {
-    const int one = importOne(options.directory, po, out, err);
+  auto worst = [&status](int one) {
     if (one == kExitCannotRun || (one == kExitFound && status == kExitDone)) status = one;
+  };
+  for (const std::string& po : options.poFiles) {
+    worst(importOne(options.directory, placed, pending, po, options.verbose, out, err));
+  }
+  // Each language file once, however many PO files went into it.
+  for (const auto& [path, file] : pending) {
+    if (file.file.bytes == file.original) continue;
+    if (const std::string problem = replaceFile(path, file.original, file.file.bytes);
+        !problem.empty()) {
+      err << "i18nres: " << path << ": " << problem << '\n';
+      worst(kExitCannotRun);
+      continue;
+    }
+    if (file.created) out << path << ": created\n";
   }
   return status;
 }

@@ -95,10 +95,12 @@ void addCommands(CLI::App& app) {
       "import",
       "Take the translations of PO files back into the language files; the language comes "
       "from each PO file's name (lang_zh_CN.po is zh_CN; zh_CN.po when its header says "
-      "Language: zh_CN). Exit status: 0 done, 1 a "
-      "translation was refused as not UTF-8, 2 cannot run or write.");
+      "Language: zh_CN). Exit status: 0 all taken, 1 a translation "
+      "with a text was skipped (fuzzy, plural, obsolete, duplicate, invalid), 2 cannot run or "
+      "write.");
   command->add_option("DIR", importPo.directory, "resource directory")->required();
   command->add_option("PO", importPo.poFiles, "PO files")->required();
+  command->add_flag("--verbose", importPo.verbose, "say which entry each translation went to");
   runs(command, importPo, runImport);
 }
 

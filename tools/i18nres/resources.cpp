@@ -69,4 +69,14 @@ std::vector<PlacedEntry> placeEntries(std::string_view bytes) {
   return std::move(placer.directory.files.back().entries);
 }
 
+PlacedFile placeFile(const std::string& path, const std::string& language, std::string bytes) {
+  PlacedFile file;
+  file.path = path;
+  file.language = language;
+  file.entries = placeEntries(bytes);
+  file.bytes = std::move(bytes);
+  for (std::size_t i = 0; i < file.entries.size(); ++i) file.byKey.emplace(file.entries[i].key, i);
+  return file;
+}
+
 }  // namespace i18nres::tool

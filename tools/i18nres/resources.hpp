@@ -49,4 +49,7 @@ PlacedDirectory placeDirectory(const std::string& directory);
 // Reads the bytes of one file with the library's reader, recording its entries.
 std::vector<PlacedEntry> placeEntries(std::string_view bytes);
 
+// The same, for a file of this path and language that would hold bytes.
+PlacedFile placeFile(const std::string& path, const std::string& language, std::string bytes);
+
 }  // namespace i18nres::tool

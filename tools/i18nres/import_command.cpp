@@ -101,8 +101,8 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
         return kExitCannotRun;
       }
     }
-    const std::string bytes = read != nullptr ? read->bytes : std::string();
-    pending.emplace(path, Pending{bytes, placeFile(path, *language, bytes), read == nullptr});
+    pending.emplace(path, read != nullptr ? Pending{read->bytes, *read, false}
+                                          : Pending{"", placeFile(path, *language, ""), true});
   }
   Pending& target = pending.at(path);
   const ImportPlan plan = planImport(*po, poPath, &target.file, path);

@@ -3,8 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 namespace i18nres::tool {
 
@@ -251,8 +250,10 @@ class PoReader {
                                                           : "a message without msgstr");
     }
     if (!current_.obsolete) {
-      const auto [at, added] =
-          seen_.try_emplace({current_.hasContext, current_.context, current_.id}, current_.line);
+      // As gettext keys its catalogues: the context, EOT, the msgid.
+      std::string key = current_.hasContext ? current_.context + '\x04' : std::string();
+      key += current_.id;
+      const auto [at, added] = seen_.try_emplace(std::move(key), current_.line);
       if (!added) {
         throw PoError(current_.line,
                       "the msgctxt and msgid of line " + std::to_string(at->second) + " again");
@@ -288,7 +289,7 @@ class PoReader {
   std::string ignored_;            // msgid_plural, msgstr[1] on
   std::string* target_ = nullptr;  // the field that continuation strings extend
   std::size_t line_ = 0;
-  std::map<std::tuple<bool, std::string, std::string>, std::size_t> seen_;  // first line of each
+  std::unordered_map<std::string, std::size_t> seen_;  // the first line of each message
 };
 
 }  // namespace

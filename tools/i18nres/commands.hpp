@@ -49,6 +49,7 @@ struct ExportOptions {
   std::string directory;
   std::string outDirectory;
   std::optional<std::string> sourceLanguage;  // whose texts are the msgids; the fallback's
+  bool force = false;                         // overwrite PO files changed since export wrote them
 };
 // Writes OUTDIR/lang_<language>.po for each language, and OUTDIR/template.pot.
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);

@@ -4,6 +4,7 @@
 #include "commands.hpp"
 #include "gettext.hpp"
 #include "paths.hpp"
+#include "read_file.hpp"
 #include "resources.hpp"
 
 namespace i18nres::tool {
@@ -33,6 +34,12 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   const ExportPlan plan =
       planExport(placed, sourceFile, source, name.empty() ? options.directory : name);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
+  if (plan.crTexts > 0) {
+    err << "i18nres: warning: " << plan.crTexts << (plan.crTexts == 1 ? " text" : " texts")
+        << " of " << options.directory << (plan.crTexts == 1 ? " ends" : " end")
+        << " in a CR (CR LF line ends), which the PO files then carry; run i18nres fix "
+           "first\n";
+  }
 
   std::error_code ignored;  // a directory that cannot be made shows as a file not written
   std::filesystem::create_directories(nativePath(options.outDirectory), ignored);
@@ -40,6 +47,16 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   for (const PoOutput& po : plan.files) {
     for (const std::string& warning : po.warnings) err << warning << '\n';
     const std::string target = joinPath(options.outDirectory, "lang_" + po.language + ".po");
+    // A translator's edits that are not imported yet are not overwritten.
+    std::string existing;
+    if (!options.force && readFile(target, existing) == ReadOutcome::Read && existing != po.bytes &&
+        !writtenByExport(existing)) {
+      err << "i18nres: " << target
+          << ": changed since export wrote it; import it first, or export with --force to "
+             "overwrite it; not overwritten\n";
+      status = kExitCannotRun;
+      continue;
+    }
     if (!writeWhole(target, po.bytes)) {
       err << "i18nres: cannot write " << target << '\n';
       status = kExitCannotRun;

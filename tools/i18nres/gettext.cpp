@@ -1,5 +1,7 @@
 #include "gettext.hpp"
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <set>
@@ -70,7 +72,38 @@ std::string reference(const PlacedFile& file, const PlacedEntry& entry) {
   return file.path + ":" + std::to_string(entry.line);
 }
 
+// FNV-1a, 64 bits: enough to tell an edited file from the one export wrote.
+std::uint64_t digestOf(std::string_view bytes) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
+constexpr std::string_view kDigestMark = "# i18nres export digest: ";
+
+std::string hex16(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// The PO file's bytes with a first line that holds the digest of all that follows it.
+std::string withDigest(const std::string& body) {
+  return std::string(kDigestMark) + hex16(digestOf(body)) + "\n" + body;
+}
+
 }  // namespace
+
+bool writtenByExport(std::string_view bytes) {
+  if (bytes.substr(0, kDigestMark.size()) != kDigestMark) return false;
+  const std::size_t lf = bytes.find('\n');
+  if (lf == std::string_view::npos) return false;
+  const std::string_view digest = bytes.substr(kDigestMark.size(), lf - kDigestMark.size());
+  return digest == hex16(digestOf(bytes.substr(lf + 1)));
+}
 
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project) {
@@ -125,7 +158,9 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
       }
       po.bytes += message(reference(file, *entry), key, ids[key], file.text(*entry));
       ++po.translated;
+      if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++plan.crTexts;
     }
+    po.bytes = withDigest(po.bytes);
   }
   plan.templateBytes = header(project, sourceLanguage);
   for (const std::string& key : keys)

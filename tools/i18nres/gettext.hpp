@@ -25,11 +25,16 @@ struct ExportPlan {
   std::string templateBytes;          // template.pot
   std::size_t keys = 0;               // messages in each file
   std::vector<std::string> warnings;  // keys that PO cannot say, one line each
+  std::size_t crTexts = 0;            // texts that end in a CR, which fix would remove
 };
 
-// Every language of placed as a PO file, and the template. Each message is one key:
-// msgctxt the key, msgid the source language's text (the key itself where it has none),
-// msgstr the language's text as its file has it. What PO cannot hold is left out, with a
+// Whether bytes are a PO file as export wrote it: its first line holds the digest of the
+// rest, which any edit changes. Export does not overwrite a PO file that is not.
+bool writtenByExport(std::string_view bytes);
+
+// Every language of placed as a PO file, each with a digest line first, and the template. Each
+// message is one key: msgctxt the key, msgid the source language's text (the key itself where it
+// has none), msgstr the language's text as its file has it. What PO cannot hold is left out, with a
 // warning. sourceFile is the source language's file, or null.
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project);

@@ -89,6 +89,8 @@ void addCommands(CLI::App& app) {
   command->add_option("OUTDIR", exportPo.outDirectory, "where the PO files go")->required();
   command->add_option("--source", exportPo.sourceLanguage,
                       "the language whose texts are the msgids (default: the fallback)");
+  command->add_flag("--force", exportPo.force,
+                    "overwrite PO files that were changed since export wrote them");
   runs(command, exportPo, runExport);
 
   command = app.add_subcommand(

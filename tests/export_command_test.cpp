@@ -1,0 +1,45 @@
+// i18nres export, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "command_support.hpp"
+#include "support.hpp"
+
+namespace i18nres::test {
+namespace {
+
+// Export, edit, export again: the edit that was not imported yet survives unless --force.
+TEST(ExportCommand, KeepsAPoFileEditedSinceItWroteIt) {
+  TempDir dir, po;
+  writeResources(dir);
+  ASSERT_EQ(cliWithErrors("export " + dir.str() + " " + po.str()).status, 0);
+  EXPECT_EQ(cliWithErrors("export " + dir.str() + " " + po.str()).status, 0);  // unedited
+  const std::filesystem::path zh = po.path() / "lang_zh_CN.po";
+  const std::string edited = contents(zh) + "\n# a translator's note\n";
+  po.write("lang_zh_CN.po", edited);
+  const Outcome again = cliWithErrors("export " + dir.str() + " " + po.str());
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.out.find("lang_zh_CN.po: changed since export wrote it"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(contents(zh), edited);
+  EXPECT_TRUE(std::filesystem::exists(po.path() / "template.pot"));
+  EXPECT_EQ(cliWithErrors("export --force " + dir.str() + " " + po.str()).status, 0);
+  EXPECT_NE(contents(zh), edited);
+}
+
+TEST(ExportCommand, SaysOnceThatTextsEndInACr) {
+  TempDir dir, po;
+  writeResources(dir);  // the zh_CN title ends in a CR
+  const Outcome exported = cliWithErrors("export " + dir.str() + " " + po.str());
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_NE(exported.out.find("warning: 1 text of " + dir.str() +
+                              " ends in a CR (CR LF line ends), which the PO files then carry; "
+                              "run i18nres fix first"),
+            std::string::npos)
+      << exported.out;
+}
+
+}  // namespace
+}  // namespace i18nres::test

@@ -21,9 +21,12 @@ TEST(FixCommand, GatesOnDryRunThenWrites) {
   const std::string before = contents(dir.path() / "lang_zh_CN.properties");
   const Outcome dry = cliWithErrors("fix --dry-run " + dir.str());
   EXPECT_EQ(dry.status, 1);
-  EXPECT_EQ(dry.out, dir.str() +
-                         "/lang_zh_CN.properties:3: fixed: removed the CR at the end of the text "
-                         "of 'title'\n");
+  EXPECT_EQ(dry.out,
+            dir.str() + "/lang_zh_CN.properties: fixed: removed the CR at the end of 1 text\n");
+  EXPECT_EQ(cliWithErrors("fix --dry-run --verbose " + dir.str()).out,
+            dir.str() +
+                "/lang_zh_CN.properties:3: fixed: removed the CR at the end of the text of "
+                "'title'\n");
   EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"), before);
   EXPECT_EQ(cliWithErrors("fix " + dir.str()).status, 0);
   EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"),

@@ -41,6 +41,7 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err);
 struct FixOptions {
   std::string directory;
   bool dryRun = false;
+  bool verbose = false;  // a line for each change rather than for each kind in a file
 };
 // Rewrites the language files to remove the mistakes that have one right answer.
 int runFix(const FixOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "fix.hpp"
 
+#include <algorithm>
+
 #include "gb2312.hpp"
 #include "reader.hpp"
 #include "utf8.hpp"
@@ -26,12 +28,68 @@ std::string withoutHidingMark(const PlacedFile& file, FileFix& fix) {
                                  "one you do not want, then run fix again");
     return bytes;
   }
-  fix.changes.emplace_back(
-      1, "removed the UTF-8 byte-order mark, which hid the entry '" + std::string(entry.key) + "'");
+  fix.changes.push_back(FixChange{
+      1, FixKind::ByteOrderMark,
+      "removed the UTF-8 byte-order mark, which hid the entry '" + std::string(entry.key) + "'"});
   return bytes.substr(kByteOrderMark.size());
 }
 
+// bytes with every CR before an LF removed, so that a CR LF file does not keep mixed line
+// ends; counts the lines that lost one.
+std::string withLfLineEnds(const std::string& bytes, std::size_t& lines) {
+  std::string result;
+  result.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t lf = bytes.find('\n', at);
+    std::size_t end = lf == std::string::npos ? bytes.size() : lf;
+    if (lf != std::string::npos && end > at && bytes[end - 1] == '\r') {
+      ++lines;
+      while (end > at && bytes[end - 1] == '\r') --end;
+    }
+    result.append(bytes, at, end - at);
+    if (lf == std::string::npos) break;
+    result += '\n';
+    at = lf + 1;
+  }
+  return result;
+}
+
 }  // namespace
+
+std::vector<std::string> describeFix(const FileFix& fix, bool verbose) {
+  std::vector<std::string> lines;
+  if (verbose) {
+    for (const FixChange& change : fix.changes)
+      lines.push_back(fix.path + ":" + std::to_string(change.line) + ": fixed: " + change.what);
+  }
+  std::size_t crs = 0, lookalikes = 0;
+  for (const FixChange& change : fix.changes) {
+    if (!verbose && change.kind == FixKind::ByteOrderMark)
+      lines.push_back(fix.path + ":1: fixed: " + change.what);
+    crs += change.kind == FixKind::TrailingCr;
+    lookalikes += change.kind == FixKind::Lookalike;
+  }
+  if (verbose) {
+    if (fix.otherCrLines > 0) {
+      lines.push_back(fix.path + ": fixed: removed the CR of " + std::to_string(fix.otherCrLines) +
+                      " other lines, so that every line ends in LF");
+    }
+    return lines;
+  }
+  auto texts = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " text" : " texts"); };
+  if (crs > 0) {
+    lines.push_back(fix.path + ": fixed: removed the CR at the end of " + texts(crs) +
+                    (fix.otherCrLines > 0 ? " and of " + std::to_string(fix.otherCrLines) +
+                                                " other lines, so that every line ends in LF"
+                                          : ""));
+  }
+  if (lookalikes > 0) {
+    lines.push_back(fix.path +
+                    ": fixed: wrote the GB2312 lookalikes of characters GB2312 lacks in " +
+                    texts(lookalikes) + ", which now convert to GB2312");
+  }
+  return lines;
+}
 
 std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
   std::vector<FileFix> fixes;
@@ -54,10 +112,10 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
         ++crs;
       }
       if (crs > 0) {
-        fix.changes.emplace_back(entry.line,
-                                 (crs == 1 ? std::string("removed the CR")
-                                           : "removed the " + std::to_string(crs) + " CRs") +
-                                     " at the end of the text of '" + entry.key + "'");
+        fix.changes.push_back(FixChange{entry.line, FixKind::TrailingCr,
+                                        (crs == 1 ? std::string("removed the CR")
+                                                  : "removed the " + std::to_string(crs) + " CRs") +
+                                            " at the end of the text of '" + entry.key + "'"});
       }
       if (!handsOutGb2312(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
@@ -67,7 +125,8 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
                     lookalikeName(*gb2312Lookalike(from)) +
                     (count > 1 ? " " + std::to_string(count) + " times" : "");
           }
-          fix.changes.emplace_back(entry.line, what + "; it now converts to GB2312");
+          fix.changes.push_back(
+              FixChange{entry.line, FixKind::Lookalike, what + "; it now converts to GB2312"});
           replacement = std::move(replaced->text);
         }
       }
@@ -76,6 +135,9 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
       copied = entry.textEnd;
     }
     fixed.append(bytes, copied, std::string::npos);
+    const bool crLf = std::any_of(fix.changes.begin(), fix.changes.end(),
+                                  [](const FixChange& c) { return c.kind == FixKind::TrailingCr; });
+    if (crLf) fixed = withLfLineEnds(fixed, fix.otherCrLines);
     if (fix.changes.empty() && fix.kept.empty()) continue;
     fix.fixed = std::move(fixed);
     fixes.push_back(std::move(fix));

@@ -28,9 +28,7 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
         continue;
       }
     }
-    for (const auto& [line, what] : fix.changes) {
-      out << fix.path << ':' << line << ": fixed: " << what << '\n';
-    }
+    for (const std::string& line : describeFix(fix, options.verbose)) out << line << '\n';
     if (options.dryRun) status = kExitFound;
   }
   return status;

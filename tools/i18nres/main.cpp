@@ -79,6 +79,7 @@ void addCommands(CLI::App& app) {
       "nothing to fix), 1 with --dry-run: something to fix, 2 cannot run or write.");
   command->add_option("DIR", fix.directory, "resource directory")->required();
   command->add_flag("--dry-run", fix.dryRun, "print what would be fixed, change nothing");
+  command->add_flag("--verbose", fix.verbose, "a line for each change, not for each kind");
   runs(command, fix, runFix);
 
   command = app.add_subcommand(

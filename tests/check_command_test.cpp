@@ -58,5 +58,52 @@ TEST(CheckCommand, NamesTheLookalikeThatGb2312Has) {
   EXPECT_EQ(json["findings"][0]["suggestedCodePoint"], 0x30FB);
 }
 
+// Counts the lines of out that contain what.
+std::size_t linesWith(const std::string& out, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = out.find(what, at)) != std::string::npos; at += what.size())
+    ++count;
+  return count;
+}
+
+// A few thousand texts that GB2312 cannot hold: the report shows the first 20 of a kind in a
+// file and sums up the rest, --all shows every one, and the JSON report has them all.
+TEST(CheckCommand, ShowsTheFirstFindingsOfAKindAndSumsUpTheRest) {
+  TempDir dir;
+  std::string zhTw, de;
+  for (int i = 0; i < 3000; ++i) {
+    zhTw += "#k" + std::to_string(i) + "=" +
+            (i % 3 == 0   ? "無語"
+             : i % 3 == 1 ? "無"
+                          : "檔案") +
+            "\n";
+    de += "#k" + std::to_string(i) + "=x\n";
+  }
+  for (int i = 0; i < 25; ++i) de += "#k" + std::to_string(i) + "=dup\n";
+  dir.write("lang_zh_TW.properties", zhTw);
+  dir.write("lang_de.properties", de);
+
+  const Outcome text = cli("check " + dir.str());
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(linesWith(text.out, "has no GB2312 form"), 20u);
+  EXPECT_NE(text.out.find("lang_zh_TW.properties: zh_TW: 3000 of 3000 texts go out unconverted for "
+                          "a character GB2312 lacks (2980 more than shown); GB2312 lacks 3 "
+                          "characters they use, most often 無 (2000 texts), 檔 (1000), 語 (1000)"),
+            std::string::npos)
+      << text.out.substr(0, 4000);
+  EXPECT_EQ(linesWith(text.out, "error: duplicate key"), 20u);
+  EXPECT_NE(text.out.find("lang_de.properties: 5 more 'duplicate-key' findings (25 in all)"),
+            std::string::npos);
+
+  EXPECT_EQ(linesWith(cli("check --all " + dir.str()).out, "has no GB2312 form"), 3000u);
+  const auto json = nlohmann::json::parse(cli("check --json " + dir.str()).out);
+  EXPECT_EQ(json["findings"].size(), 3000u + 25u);
+  for (const auto& finding : json["findings"]) {
+    if (finding["code"] == "missing-keys") {
+      EXPECT_EQ(finding["message"].get<std::string>().find(": "), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace i18nres::test

@@ -151,8 +151,10 @@ TEST(Checker, AWarningNamesTheFirstMissingKeysAndCountsTheRest) {
   ASSERT_EQ(report.findings.size(), std::size_t{kLanguages});
   const Finding& first = report.findings.front();
   EXPECT_EQ(first.facts.at("missing"), kLanguages - 1);
-  EXPECT_NE(first.message.find(": k10001, k10002, "), std::string::npos) << first.message;
-  EXPECT_NE(first.message.find(", k10010 and 2989 more"), std::string::npos) << first.message;
+  // The list follows the message in the text report; the JSON report lists the keys apart.
+  EXPECT_EQ(first.detail.find(": k10001, k10002, "), 0u) << first.detail;
+  EXPECT_NE(first.detail.find(", k10010 and 2989 more"), std::string::npos) << first.detail;
+  EXPECT_EQ(first.message.find("k10001"), std::string::npos) << first.message;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
   if (options.json) {
     writeJson(report, options.directory, out);
   } else {
-    writeText(report, out);
+    writeText(report, out, options.all);
   }
   const bool failed =
       report.count(Severity::Error) > 0 || (options.werror && report.count(Severity::Warning) > 0);

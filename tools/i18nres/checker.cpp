@@ -139,6 +139,21 @@ class Collector : public LoadObserver {
 
   LanguageSummary& summary() { return summaries_[language_]; }
 
+  // Counts, once per text, each character of text that GB2312 lacks.
+  void countLackedCharacters(std::string_view text) {
+    std::set<char32_t> lacked;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto decoded = decodeUtf8(text, i);
+      if (!decoded) {
+        ++i;
+        continue;
+      }
+      if (decoded->first >= 0x80 && !hasGb2312Form(decoded->first)) lacked.insert(decoded->first);
+      i += decoded->second;
+    }
+    for (const char32_t c : lacked) ++summary().lackedCharacters[c];
+  }
+
   void explainUnconverted(std::size_t line, const std::string& key, std::string_view text,
                           const ConvertedText& converted) {
     const std::string prefix = "the text of '" + key + "' is handed out unconverted: ";
@@ -161,6 +176,7 @@ class Collector : public LoadObserver {
                             : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
           }
           finding = &add(line, Severity::Error, "no-gb2312-form", message);
+          countLackedCharacters(text);
           finding->facts["codePoint"] = decoded->first;
           finding->facts["column"] = static_cast<std::int64_t>(column);
           if (lookalike) finding->facts["suggestedCodePoint"] = lookalike->codePoint;
@@ -264,7 +280,7 @@ Report inspectDirectory(const std::string& directory) {
     if (!language.empty() && summary.missing > 0) {
       std::string list;
       for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
-        list += (list.empty() ? "" : ", ") + std::string(key);
+        list += (list.empty() ? ": " : ", ") + std::string(key);
       if (summary.missing > kMissingKeysShown)
         list += " and " + std::to_string(summary.missing - kMissingKeysShown) + " more";
       Finding finding;
@@ -274,7 +290,8 @@ Report inspectDirectory(const std::string& directory) {
       finding.code = "missing-keys";
       finding.message = plural(summary.missing, "key") + " of other languages " +
                         (summary.missing == 1 ? "is" : "are") + " missing from '" + language +
-                        "' (a lookup there gives null): " + list;
+                        "' (a lookup there gives null)";
+      finding.detail = list;
       finding.facts["missing"] = static_cast<std::int64_t>(summary.missing);
       report.findings.push_back(std::move(finding));
     }

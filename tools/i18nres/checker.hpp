@@ -22,6 +22,8 @@ struct Finding {
   Severity severity = Severity::Warning;
   std::string code;                           // stable name for tools, such as "duplicate-key"
   std::string message;                        // for people
+  std::string detail;                         // for people, after the message: a list that
+                                              // the JSON report gives on its own
   std::string key;                            // the entry's key, where there is one
   std::map<std::string, std::int64_t> facts;  // line numbers, offsets, lengths, code points
 };
@@ -34,6 +36,8 @@ struct LanguageSummary {
   std::size_t converted = 0;  // handed out in GB2312
   std::size_t asRead = 0;     // handed out as read (UTF-8 or raw bytes)
   std::size_t missing = 0;    // keys of other languages that this one lacks
+  // The characters GB2312 lacks that its unconverted texts use: in how many texts each.
+  std::map<char32_t, std::size_t> lackedCharacters;
   std::size_t unionSize = 0;  // keys that any language holds
   double coverage() const {
     return unionSize == 0 ? 100.0 : 100.0 * (unionSize - missing) / unionSize;

@@ -18,6 +18,7 @@ struct CheckOptions {
   std::string directory;
   bool json = false;    // the JSON report instead of lines in GNU form
   bool werror = false;  // warnings count as errors
+  bool all = false;     // every finding, not the first few of each kind in each file
 };
 // Reports every line that the library would drop or hand out unconverted.
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);

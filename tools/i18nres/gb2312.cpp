@@ -43,6 +43,14 @@ std::optional<std::string> convertAll(const char* to, const char* from, std::str
   return out;
 }
 
+bool hasGb2312Form(char32_t codePoint) {
+  static std::map<char32_t, bool> known;
+  if (const auto found = known.find(codePoint); found != known.end()) return found->second;
+  const bool has = convertAll("gb2312", "UTF-8", utf8Of(codePoint)).has_value();
+  known.emplace(codePoint, has);
+  return has;
+}
+
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
   return convertAll("UTF-8", "gb2312", gb2312);
 }

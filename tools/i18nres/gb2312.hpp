@@ -45,6 +45,9 @@ struct Replaced {
 // are not UTF-8 stay as they are.
 std::optional<Replaced> fixLookalikes(std::string_view text);
 
+// Whether GB2312 has a form for the character, as libiconv answers (remembered).
+bool hasGb2312Form(char32_t codePoint);
+
 // The UTF-8 form of a code point.
 std::string utf8Of(char32_t codePoint);
 

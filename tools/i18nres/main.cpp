@@ -35,6 +35,7 @@ FixOptions fix;
 ExportOptions exportPo;
 ImportOptions importPo;
 std::string format = "text";
+bool jsonFlag = false;
 
 void addCommands(CLI::App& app) {
   CLI::App* command =
@@ -44,8 +45,11 @@ void addCommands(CLI::App& app) {
   command->add_option("DIR", check.directory, "resource directory")->required();
   command->add_option("--format", format, "output format")->check(CLI::IsMember({"text", "json"}));
   command->add_flag("--werror", check.werror, "count warnings as errors");
+  command->add_flag("--all", check.all,
+                    "show every finding, not the first 20 of each kind in each file");
+  command->add_flag("--json", jsonFlag, "the same as --format=json");
   command->callback([] {
-    check.json = format == "json";
+    check.json = format == "json" || jsonFlag;
     status = runCheck(check, std::cout, std::cerr);
   });
 

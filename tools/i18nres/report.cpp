@@ -1,8 +1,13 @@
 #include "report.hpp"
 #include "utf8.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
+#include "gb2312.hpp"
 
 namespace i18nres::tool {
 
@@ -40,12 +45,71 @@ std::string jsonSafe(std::string_view bytes) {
   return result;
 }
 
+// What a person can do about findings of this code, for the line that sums them up.
+const char* adviceFor(const std::string& code) {
+  if (code == "no-gb2312-form") return "i18nres fix writes the lookalikes that GB2312 has for some";
+  if (code == "malformed-utf8" || code == "truncated-utf8") return "save the file as UTF-8";
+  if (code == "too-long") return "shorten the texts";
+  if (code == "duplicate-key") return "keep the entry you want and remove the others";
+  if (code == "blank-before-hash") return "remove the blanks before '#'";
+  if (code == "no-equals") return "give each entry its '=' or make it a comment";
+  return "i18nres check --all lists every one";
+}
+
+// The characters GB2312 lacks most often, as "無 (2,394 texts), 語 (1,242)".
+std::string mostLacked(const std::map<char32_t, std::size_t>& lacked) {
+  std::vector<std::pair<std::size_t, char32_t>> byCount;
+  for (const auto& [c, texts] : lacked) byCount.emplace_back(texts, c);
+  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::string shown;
+  for (std::size_t i = 0; i < byCount.size() && i < 3; ++i) {
+    shown += (i == 0 ? "" : ", ") + utf8Of(byCount[i].second) + " (" +
+             std::to_string(byCount[i].first) + (i == 0 ? " texts)" : ")");
+  }
+  return shown;
+}
+
+// The line that sums up a file's findings of one code, past the ones shown.
+std::string summaryLine(const Report& report, const std::string& file, const std::string& code,
+                        std::size_t count) {
+  const std::string more = std::to_string(count - kFindingsShown) + " more";
+  if (code == "no-gb2312-form") {
+    for (const LanguageSummary& summary : report.languages) {
+      if (summary.file != file) continue;
+      return file + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) + " of " +
+             std::to_string(summary.entries) +
+             " texts go out unconverted for a character GB2312 lacks (" + more +
+             " than shown); GB2312 lacks " + std::to_string(summary.lackedCharacters.size()) +
+             " characters they use, most often " + mostLacked(summary.lackedCharacters) + "; " +
+             adviceFor(code) + "; i18nres check --all lists every text";
+    }
+  }
+  return file + ": " + more + " '" + code + "' findings (" + std::to_string(count) + " in all); " +
+         adviceFor(code) + "; i18nres check --all lists every one";
+}
+
 }  // namespace
 
-void writeText(const Report& report, std::ostream& out) {
-  for (const Finding& finding : report.findings) {
-    out << finding.file << ':' << finding.line << ": " << severityName(finding.severity) << ": "
-        << finding.message << '\n';
+void writeText(const Report& report, std::ostream& out, bool all) {
+  // The first kFindingsShown of each file and code, then a line for the rest.
+  std::map<std::pair<std::string, std::string>, std::size_t> counts;
+  for (const Finding& finding : report.findings) ++counts[{finding.file, finding.code}];
+  std::map<std::pair<std::string, std::string>, std::size_t> shown;
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    if (all || ++shown[{finding.file, finding.code}] <= kFindingsShown) {
+      out << finding.file << ':' << finding.line << ": " << severityName(finding.severity) << ": "
+          << finding.message << finding.detail << '\n';
+    }
+    const bool lastOfFile =
+        i + 1 == report.findings.size() || report.findings[i + 1].file != finding.file;
+    if (all || !lastOfFile) continue;
+    for (const auto& [where, count] : counts) {
+      if (where.first == finding.file && count > kFindingsShown)
+        out << summaryLine(report, where.first, where.second, count) << '\n';
+    }
   }
   char row[512];
   std::snprintf(row, sizeof row, "%-12s %8s %8s %8s %8s %9s  %s\n", "language", "entries", "gb2312",

@@ -1,4 +1,5 @@
-// Fuzz target: the table of libiconv's answers against libiconv itself, on any text.
+// Fuzz target: the table of libiconv's answers against libiconv itself, on any text, in
+// each encoding the table serves.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,14 +8,29 @@
 
 #include "convert.hpp"
 
+namespace {
+
+// The encodings that the table serves; the first byte of an input picks one.
+const char* const kEncodings[] = {"GB2312", "CP936", "CP950", "CP932", "CP949", "CP1252"};
+constexpr std::size_t kCount = sizeof kEncodings / sizeof kEncodings[0];
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  static i18nres::TextConverter* tables[kCount];
+  static i18nres::TextConverter* libiconvs[kCount];
+  const std::size_t which = data[0] % kCount;
+  if (tables[which] == nullptr) {
+    tables[which] = new i18nres::TextConverter(kEncodings[which]);
+    libiconvs[which] =
+        new i18nres::TextConverter(kEncodings[which], i18nres::TextConverter::Route::LibiconvOnly);
+  }
+  std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   text = text.substr(0, text.find('\0'));  // texts end at their first NUL
-  static i18nres::TextConverter table;
-  static i18nres::TextConverter libiconv(i18nres::TextConverter::Route::LibiconvOnly);
-  const i18nres::ConvertedText a = table.convertEntryText(text);
+  const i18nres::ConvertedText a = tables[which]->convertEntryText(text);
   const std::string stored(a.text);
-  const i18nres::ConvertedText b = libiconv.convertEntryText(text);
+  const i18nres::ConvertedText b = libiconvs[which]->convertEntryText(text);
   if (stored != b.text || a.conversion != b.conversion || a.stopOffset != b.stopOffset) {
     std::abort();
   }

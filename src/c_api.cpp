@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "catalogue.hpp"
+#include "convert.hpp"
 #include "i18nres/i18nres.h"
 #include "loader.hpp"
 
@@ -58,5 +59,17 @@ I18NRES_EXPORT int I18NRES_CALL clearI18nResources(void) noexcept {
 }
 
 I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept { std::free(text); }
+
+I18NRES_EXPORT int I18NRES_CALL setI18nResEncoding(const char* encoding) noexcept {
+  if (encoding == nullptr) return -1;
+  try {
+    std::optional<std::string> chosen = i18nres::resolveEncoding(encoding);
+    if (!chosen) return -1;
+    theCatalogue.setEncoding(std::move(*chosen));
+    return 0;
+  } catch (...) {
+    return -1;  // no memory for the name: nothing changed
+  }
+}
 
 }  // extern "C"

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "convert.hpp"
+
 namespace i18nres {
 
 // The texts of one language. A key occurs once; the first insertion wins.
@@ -155,7 +157,12 @@ class Catalogue {
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
+  // Drops every language; the encoding stays as it was set.
   void clear() noexcept;
+
+  // The encoding later loads store their texts in, as libiconv names it.
+  const std::string& encoding() const noexcept { return encoding_; }
+  void setEncoding(std::string encoding) noexcept { encoding_.swap(encoding); }
 
   const Languages& languages() const noexcept { return languages_; }
 
@@ -177,6 +184,7 @@ class Catalogue {
   std::vector<Slot> index_;  // a list of a few languages, or open addressing over the names
   bool hashed_ = false;
   const Language* fallback_ = nullptr;
+  std::string encoding_{kDefaultEncoding};
 };
 
 // Returns a malloc'ed copy of text with a terminating NUL, or null when memory is short.

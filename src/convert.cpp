@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "iconv_call.hpp"
+#include "platform/platform.hpp"
 #include "utf8.hpp"
 
 namespace i18nres {
@@ -29,45 +33,72 @@ bool isAscii(std::string_view text) noexcept {
 
 constexpr std::size_t kCodePoints = 0x10000;
 
-// Asks libiconv for the GB2312 form of every code point below 0x10000. An entry holds a
-// two-byte answer, high byte first, or 0 where libiconv refuses the character, answers
-// with anything but two bytes, or converts it irreversibly. Null when libiconv does not
-// keep ASCII as it is (the ASCII shortcut relies on that) or memory is short.
-std::unique_ptr<std::uint16_t[]> buildTable() noexcept {
+// libiconv's answers for one target encoding, asked once per process.
+struct EncodingTable {
+  // Per code point below 0x10000: the one- or two-byte form, 0 where there is none that
+  // the table can give. A value below 0x100 is one byte (always 0x80 or above: a
+  // character beyond ASCII never takes an ASCII byte here); any other value is two, high
+  // byte first.
+  std::unique_ptr<std::uint16_t[]> codes;
+  bool keepsAscii = false;  // every ASCII character is its own one-byte form
+};
+
+// Asks libiconv for the form of every code point below 0x10000 in encoding. A character
+// that libiconv refuses, converts irreversibly, or gives in anything but one or two bytes
+// is left to libiconv. No table when libiconv does not keep ASCII as it is (the table and
+// the ASCII shortcut rely on that), or memory is short.
+std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept {
+  std::unique_ptr<EncodingTable> built(new (std::nothrow) EncodingTable);
+  if (!built) return nullptr;
+  const IconvDescriptor descriptor(encoding.c_str(), "UTF-8");
+  if (!descriptor) return built;
   std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[kCodePoints]);
-  if (!table) return nullptr;
-  const IconvDescriptor descriptor("gb2312", "UTF-8");
-  if (!descriptor) return nullptr;
   const iconv_t cd = descriptor.get();
   bool sound = true;
-  for (char32_t c = 0; c < kCodePoints; ++c) {
-    table[c] = 0;
+  for (char32_t c = 0; c < kCodePoints && sound; ++c) {
+    if (table) table[c] = 0;
     if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (!table && c >= 0x80) break;  // only ASCII to learn
     char utf8[4];
-    char gb[8];
+    char form[8];
     const char* in = utf8;
     std::size_t inLeft = encodeUtf8(c, utf8);
-    char* out = gb;
-    std::size_t outLeft = sizeof gb;
+    char* out = form;
+    std::size_t outLeft = sizeof form;
     resetConversion(cd);
     const std::size_t result = convertBytes(cd, &in, &inLeft, &out, &outLeft);
-    const std::size_t written = sizeof gb - outLeft;
+    const std::size_t written = sizeof form - outLeft;
+    const auto first = static_cast<unsigned char>(form[0]);
     if (c < 0x80) {
-      sound = sound && result == 0 && written == 1 && gb[0] == static_cast<char>(c);
+      sound = result == 0 && written == 1 && first == c;
+    } else if (result == 0 && inLeft == 0 && written == 1 && first >= 0x80) {
+      table[c] = first;
     } else if (result == 0 && inLeft == 0 && written == 2) {
-      table[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(gb[0]) << 8 |
-                                            static_cast<unsigned char>(gb[1]));
+      table[c] = static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(form[1]));
     }
   }
-  if (!sound) return nullptr;
-  return table;
+  built->keepsAscii = sound;
+  if (sound) built->codes = std::move(table);
+  return built;
 }
 
-// The table, built at the first file load of the process and kept until the library is
-// unloaded; null when it could not be built.
-const std::uint16_t* gb2312Table() noexcept {
-  static const std::unique_ptr<std::uint16_t[]> table = buildTable();
-  return table.get();
+// The table of encoding, built at its first use and kept until the library is unloaded;
+// null when memory is short. Loads do not overlap other calls, but tools and tests may
+// convert on several threads, so the tables are found under a lock.
+const EncodingTable* tableFor(std::string_view encoding) noexcept {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<EncodingTable>, std::less<>> tables;
+  try {
+    std::string name(encoding);
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const std::lock_guard<std::mutex> held(lock);
+    if (const auto found = tables.find(name); found != tables.end()) return found->second.get();
+    std::unique_ptr<EncodingTable> built = buildTable(name);
+    if (!built) return nullptr;
+    return tables.emplace(std::move(name), std::move(built)).first->second.get();
+  } catch (...) {
+    return nullptr;  // no memory for the name or the map: every text goes to libiconv
+  }
 }
 
 // Converts text through the table into out (kBufferSize bytes); returns the length, or
@@ -100,7 +131,13 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
       return std::nullopt;
     }
     const std::uint16_t code = table[c];
-    if (code == 0 || kRoom - length < 2) return std::nullopt;
+    if (code == 0) return std::nullopt;
+    if (code < 0x100) {
+      if (length == kRoom) return std::nullopt;
+      out[length++] = static_cast<char>(code);
+      continue;
+    }
+    if (kRoom - length < 2) return std::nullopt;
     out[length++] = static_cast<char>(code >> 8);
     out[length++] = static_cast<char>(code & 0xFF);
   }
@@ -109,14 +146,34 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 
 }  // namespace
 
-TextConverter::TextConverter(Route route)
+std::optional<std::string> resolveEncoding(std::string_view name) {
+  std::string chosen(name);
+  std::string upper = chosen;
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (upper == "ANSI") {
+    const std::optional<std::string> ansi = platform::ansiEncodingName();
+    if (!ansi) return std::nullopt;
+    chosen = *ansi;
+  }
+  if (chosen.empty() || !IconvDescriptor(chosen.c_str(), "UTF-8")) return std::nullopt;
+  return chosen;
+}
+
+TextConverter::TextConverter(std::string_view encoding, Route route)
     : buffer_(new char[kBufferSize]),
-      descriptor_("gb2312", "UTF-8"),
-      table_(route == Route::TableFirst && descriptor_ ? gb2312Table() : nullptr) {}
+      descriptor_(std::string(encoding).c_str(), "UTF-8"),
+      table_(nullptr),
+      keepsAscii_(false) {
+  if (!descriptor_) return;
+  if (const EncodingTable* table = tableFor(encoding)) {
+    keepsAscii_ = table->keepsAscii;
+    if (route == Route::TableFirst) table_ = table->codes.get();
+  }
+}
 
 ConvertedText TextConverter::convertEntryText(std::string_view text) {
-  // ASCII is its own GB2312 form: skip the converter, but keep its length limit.
-  if (isAscii(text)) {
+  // ASCII is its own form in GB2312 and the like: skip the converter, but keep its limit.
+  if (keepsAscii_ && isAscii(text)) {
     if (text.size() < kBufferSize) return {text, Conversion::Unchanged};
     return {text, Conversion::TooLong, kBufferSize - 1};
   }

@@ -4,23 +4,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "iconv_call.hpp"
 
 namespace i18nres {
 
-// The longest GB2312 form a host is handed: a host's buffer holds it and its NUL.
+// The longest converted form a host is handed: a host's buffer holds it and its NUL.
 constexpr std::size_t kMostGb2312Bytes = 511;
 
-// What became of one entry text. Only Unchanged and Converted hand out GB2312.
+// The encoding texts are stored in unless a host chooses another, as libiconv names it.
+constexpr std::string_view kDefaultEncoding = "GB2312";
+
+// The libiconv name of the encoding a host names: "ANSI" (letter case ignored) is the
+// process's ANSI code page, any other name is libiconv's. Nothing when there is no ANSI
+// code page (on Linux) or libiconv cannot convert from UTF-8 to it.
+std::optional<std::string> resolveEncoding(std::string_view name);
+
+// What became of one entry text. Only Unchanged and Converted hand out the chosen
+// encoding (GB2312 unless a host chose another); the rest hand out the text as read.
 enum class Conversion : std::uint8_t {
-  Unchanged,      // pure ASCII, which GB2312 leaves as it is
-  Converted,      // converted to GB2312
+  Unchanged,      // pure ASCII, which the encoding leaves as it is
+  Converted,      // converted to the encoding
   NoConverter,    // the conversion could not be opened
   Unconvertible,  // malformed UTF-8, or a character that GB2312 lacks
   Incomplete,     // the text ends inside a UTF-8 sequence
-  TooLong,        // the GB2312 form is longer than kMostGb2312Bytes
+  TooLong,        // the converted form is longer than kMostGb2312Bytes
   Irreversible,   // the converter substituted something
 };
 
@@ -38,10 +49,12 @@ struct ConvertedText {
 // Converts the entry texts of one file load. It opens the conversion once and resets
 // it before each text, so each text starts from the initial state.
 //
-// Most texts take a shortcut: a table of libiconv's own GB2312 answer for each character,
-// built once per process. A text whose every character the table holds, and whose form
-// fits, is converted through it; any other text goes to libiconv, which decides as ever.
-// So the bytes stored are libiconv's, whichever libiconv is installed.
+// Most texts take a shortcut: a table of libiconv's own answer for each character in the
+// encoding, built once per process and encoding, for encodings whose characters take one
+// or two bytes (GB2312, code pages 936, 950, 932, 949, the single-byte ones). A text
+// whose every character the table holds, and whose form fits, is converted through it;
+// any other text goes to libiconv, which decides as ever. So the bytes stored are
+// libiconv's, whichever libiconv is installed.
 class TextConverter {
  public:
   // The output buffer; a converted text must leave one byte of it unwritten.
@@ -50,7 +63,8 @@ class TextConverter {
   // Whether texts may take the table, or all go to libiconv (for tests that compare both).
   enum class Route { TableFirst, LibiconvOnly };
 
-  explicit TextConverter(Route route = Route::TableFirst);
+  explicit TextConverter(std::string_view encoding = kDefaultEncoding,
+                         Route route = Route::TableFirst);
   TextConverter(const TextConverter&) = delete;
   TextConverter& operator=(const TextConverter&) = delete;
 
@@ -64,6 +78,7 @@ class TextConverter {
   std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
   IconvDescriptor descriptor_;
   const std::uint16_t* table_;  // null: every text goes to libiconv
+  bool keepsAscii_;             // ASCII texts are their own form
 };
 
 }  // namespace i18nres

@@ -28,7 +28,7 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
     return;
   }
   if (observer != nullptr) observer->onFile(path, *language, FileOutcome::Reading);
-  readLanguageSource(file, *table, observer);
+  readLanguageSource(file, *table, observer, kPieceSize, catalogue.encoding());
   if (observer != nullptr) observer->onFileDone();
 }
 

@@ -12,7 +12,8 @@ namespace i18nres {
 // as given) into catalogue. The language is registered before the file is read, so a
 // file that cannot be read still registers its language with an empty table, and that
 // language then hides the fallback. The first file for a language wins: a later one is
-// not read. A name that gives no language registers nothing and opens nothing.
+// not read. A name that gives no language registers nothing and opens nothing. Texts are
+// stored in the catalogue's encoding.
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer = nullptr);
 

@@ -1,4 +1,4 @@
-/* The five functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
+/* The six functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
    library i18nres.lib only: MSVC's dllexport of a stdcall C function gives exactly the
    decorated names _getI18nRes@12 and so on, and the import library made from it carries the
    SafeSEH marker that MSVC linkers want. Nothing here is ever run. */
@@ -24,3 +24,8 @@ __declspec(dllexport) int __stdcall loadI18nResources(const char* directory) {
 }
 
 __declspec(dllexport) void __stdcall freeI18nRes(char* text) { (void)text; }
+
+__declspec(dllexport) int __stdcall setI18nResEncoding(const char* encoding) {
+  (void)encoding;
+  return 0;
+}

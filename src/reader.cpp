@@ -81,7 +81,8 @@ struct PendingLine {
 // Adds the entry lines of a file to a table, whether the file comes whole or in pieces.
 class LineReader {
  public:
-  LineReader(LanguageTable& table, LoadObserver* observer) : table_(table), observer_(observer) {}
+  LineReader(LanguageTable& table, LoadObserver* observer, std::string_view encoding)
+      : converter_(encoding), table_(table), observer_(observer) {}
 
   // Reads every line of bytes, the next bytes of the file, which end at the end of a line
   // or of the file.
@@ -250,10 +251,10 @@ void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, Lin
 }  // namespace
 
 void readLanguageSource(ByteSource& file, LanguageTable& table, LoadObserver* observer,
-                        std::size_t pieceSize) {
+                        std::size_t pieceSize, std::string_view encoding) {
   BoundedSource source(file);
   PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
-  LineReader lines(table, observer);
+  LineReader lines(table, observer, encoding);
   const std::size_t held = fill(source, buffer);
   if (held < buffer.size()) {  // the whole file in one piece
     EntryLineCounter counter;

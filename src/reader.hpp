@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "byte_source.hpp"
+#include "convert.hpp"
 
 namespace i18nres {
 
@@ -36,12 +37,13 @@ LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;
 // The bytes a file is read through at a time: large files then never sit in memory whole.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-// Reads the entry lines of a file into table, converting each new key's text; a key that
-// table already holds keeps its text. The bytes go through a buffer of pieceSize bytes,
-// which only a longer entry line grows. A file that does not fit in one piece is read
-// twice: first to count its lines, so that the table is sized once. A source that goes on
-// far past the size it gave (twice that, and a piece more) ends there, as at a read error.
+// Reads the entry lines of a file into table, converting each new key's text to encoding; a key
+// that table already holds keeps its text. The bytes go through a buffer of pieceSize bytes, which
+// only a longer entry line grows. A file that does not fit in one piece is read twice: first to
+// count its lines, so that the table is sized once. A source that goes on far past the size it gave
+// (twice that, and a piece more) ends there, as at a read error.
 void readLanguageSource(ByteSource& source, LanguageTable& table, LoadObserver* observer = nullptr,
-                        std::size_t pieceSize = kPieceSize);
+                        std::size_t pieceSize = kPieceSize,
+                        std::string_view encoding = kDefaultEncoding);
 
 }  // namespace i18nres

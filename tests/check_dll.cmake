@@ -14,7 +14,7 @@ foreach(row IN LISTS rows)
 endforeach()
 list(SORT exports)
 set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
-             4=_loadI18nResources@4 5=_freeI18nRes@4)
+             4=_loadI18nResources@4 5=_freeI18nRes@4 6=_setI18nResEncoding@4)
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports are [${exports}], expected [${expected}]")
 endif()

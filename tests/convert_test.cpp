@@ -96,9 +96,12 @@ void expectSameAsLibiconv(TextConverter& table, TextConverter& libiconv, const s
   EXPECT_EQ(a.stopOffset, b.stopOffset) << what;
 }
 
-TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
-  TextConverter table;
-  TextConverter libiconv(TextConverter::Route::LibiconvOnly);
+// Every encoding whose characters take one or two bytes has a table.
+class EveryTableEncoding : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryTableEncoding, TheTableGivesLibiconvsAnswerForEveryCharacter) {
+  TextConverter table(GetParam());
+  TextConverter libiconv(GetParam(), TextConverter::Route::LibiconvOnly);
   for (char32_t c = 0x80; c < 0x110000; c += c < 0x10000 ? 1 : 0x1001) {
     char bytes[4];
     const std::string utf8(bytes, encodeUtf8(c, bytes));
@@ -113,9 +116,12 @@ TEST(ConvertEntryText, TheTableGivesLibiconvsAnswerForEveryCharacter) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(ConvertEntryText, EveryTableEncoding,
+                         ::testing::Values("GB2312", "CP936", "CP950", "CP932", "CP949", "CP1252"));
+
 TEST(ConvertEntryText, TheTableLeavesMalformedTextsAndTheLimitToLibiconv) {
   TextConverter table;
-  TextConverter libiconv(TextConverter::Route::LibiconvOnly);
+  TextConverter libiconv(kDefaultEncoding, TextConverter::Route::LibiconvOnly);
   const char* cases[] = {
       "C0 80", "E0 80 80", "ED A0 80", "F4 90 80 80", "E4 B8",   "E4 B8 41",
       "80",    "FE",       "EF BB BF", "E4 B8 AD FF", "E0 83 A0"};  // the last: U+00E0, which

@@ -11,7 +11,8 @@
  * name (the file lang_.properties), if one is loaded. A loaded language that lacks the key
  * is not: the result is then a null text.
  *
- * Silence: every function that returns int returns 0 on every path. A missing directory, an
+ * Silence: every function that returns int returns 0 on every path, except
+ * setI18nResEncoding, which says whether it took the encoding. A missing directory, an
  * unreadable file, a line that is not an entry or a text that does not convert to GB2312 (it is
  * then handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null text
  * from getI18nRes. The `i18nres check` tool reports what the library passes over.
@@ -57,6 +58,17 @@ int I18NRES_CALL clearI18nResources(void) I18NRES_NOEXCEPT;
 
 /* Releases a text that getI18nRes handed out. NULL is ignored. */
 void I18NRES_CALL freeI18nRes(char* text) I18NRES_NOEXCEPT;
+
+/* Chooses the encoding in which later loads store their texts: "GB2312" (the default),
+   "ANSI" for the process's ANSI code page on Windows (code page 936 on a Chinese Windows,
+   950 on a Taiwanese one), or any name that libiconv takes, such as "CP936" or "CP950".
+   Returns 0 when it is taken, and -1, changing nothing, when encoding is NULL, is "ANSI"
+   where there is no ANSI code page (Linux), or names an encoding libiconv cannot convert
+   UTF-8 to. Texts already loaded stay as they are: clear and load again to have them in
+   the new encoding. A text that does not convert is stored as read, in UTF-8, and a
+   converted text longer than 511 bytes is too. Like a load, it must not overlap any other
+   call. */
+int I18NRES_CALL setI18nResEncoding(const char* encoding) I18NRES_NOEXCEPT;
 
 #ifdef __cplusplus
 }

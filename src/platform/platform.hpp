@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ std::vector<std::string> listLanguageFiles(const std::string& directory);
 // directory, a FIFO, a device), which is never read.
 enum class PathKind { Missing, RegularFile, Other };
 PathKind pathKind(const std::string& path) noexcept;
+
+// The name, as libiconv takes it, of the process's ANSI code page ("CP936" on a Chinese
+// Windows); nothing where there is no such code page.
+std::optional<std::string> ansiEncodingName();
 
 // Tells the system that a block of memory, just allocated, holds one large table, which
 // it may then back with large pages where it can. Small blocks are left as they are.

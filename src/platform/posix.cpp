@@ -74,6 +74,8 @@ PathKind pathKind(const std::string& path) noexcept {
   return S_ISREG(status.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
+std::optional<std::string> ansiEncodingName() { return std::nullopt; }
+
 void adviseLargeBlock(void* block, std::size_t size) noexcept {
 #if defined(MADV_HUGEPAGE)
   // Transparent huge pages, where the system offers them for blocks that ask: a large

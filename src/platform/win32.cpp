@@ -62,6 +62,8 @@ PathKind pathKind(const std::string& path) noexcept {
   return (attributes & notFile) == 0 ? PathKind::RegularFile : PathKind::Other;
 }
 
+std::optional<std::string> ansiEncodingName() { return "CP" + std::to_string(GetACP()); }
+
 // Large pages need a privilege that hosts do not hold, so blocks stay as they are.
 void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
 

@@ -12,6 +12,14 @@ static class Program
         if (ok == null || ok.Length != expected.Length) return 1;
         for (int i = 0; i < ok.Length; i++) if (ok[i] != expected[i]) return 2;
         if (I18nRes.Get("en", "no such key") != null) return 3;
+        // The same text in code page 936 (GBK, which holds GB2312), loaded again.
+        if (I18nRes.SetEncoding("NO-SUCH-ENCODING") != -1) return 4;
+        if (I18nRes.SetEncoding("CP936") != 0) return 5;
+        I18nRes.ClearResources();
+        I18nRes.LoadResources(args[0]);
+        byte[] gbk = I18nRes.Get("zh_CN", "ok");
+        I18nRes.SetEncoding("GB2312");
+        if (gbk == null || BitConverter.ToString(gbk) != BitConverter.ToString(ok)) return 6;
         Console.WriteLine("C#: " + BitConverter.ToString(ok));
         return 0;
     }

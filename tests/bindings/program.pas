@@ -19,5 +19,7 @@ begin
   for I := 0 to 4 do
     if Byte(Text[I]) <> Expected[I] then Halt(2);
   freeI18nRes(Text);
+  if setI18nResEncoding('NO-SUCH-ENCODING') <> -1 then Halt(3);
+  if setI18nResEncoding('GB2312') <> 0 then Halt(4);
   WriteLn('Pascal: ok');
 end.

@@ -23,6 +23,14 @@ const char* const kFile = "#zh=确定\n#tw=確定\n#ja=確認する\n#eur=5 €\
 const char* const kKeys[] = {"zh", "tw", "ja", "eur", "ascii"};
 const char* const kTexts[] = {"确定", "確定", "確認する", "5 €", "OK"};
 
+// iconv's input is char** in glibc and const char** in GNU libiconv.
+template <typename Input>
+std::size_t callIconv(std::size_t (*convert)(iconv_t, Input**, std::size_t*, char**, std::size_t*),
+                      iconv_t cd, char** in, std::size_t* inLeft, char** out,
+                      std::size_t* outLeft) {
+  return convert(cd, const_cast<Input**>(in), inLeft, out, outLeft);
+}
+
 // What libiconv makes of utf8 in encoding, or utf8 itself when it does not convert whole.
 std::string asLibiconvGives(const char* encoding, const std::string& utf8) {
   iconv_t cd = iconv_open(encoding, "UTF-8");
@@ -32,8 +40,7 @@ std::string asLibiconvGives(const char* encoding, const std::string& utf8) {
   std::size_t inLeft = utf8.size();
   char* to = &out[0];
   std::size_t outLeft = out.size();
-  const std::size_t result =
-      iconv(cd, reinterpret_cast<decltype(&in)>(&in), &inLeft, &to, &outLeft);
+  const std::size_t result = callIconv(iconv, cd, &in, &inLeft, &to, &outLeft);
   iconv_close(cd);
   if (result != 0 || inLeft != 0) return utf8;
   out.resize(out.size() - outLeft);

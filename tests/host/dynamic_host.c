@@ -11,6 +11,7 @@ typedef int(__stdcall* GetFn)(const char*, const char*, char**);
 typedef int(__stdcall* LoadFileFn)(const char*, const char*);
 typedef int(__stdcall* LoadDirFn)(const char*);
 typedef void(__stdcall* FreeFn)(char*);
+typedef int(__stdcall* SetEncodingFn)(const char*);
 
 static int failures = 0;
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < sizeof undecorated / sizeof *undecorated; ++i) {
     check(GetProcAddress(dll, undecorated[i]) == NULL, undecorated[i]);
   }
-  check(GetProcAddress(dll, MAKEINTRESOURCEA(6)) == NULL, "no sixth ordinal");
+  SetEncodingFn setEncoding = (SetEncodingFn)bindFunction(dll, "_setI18nResEncoding@4", 6);
+  check(GetProcAddress(dll, MAKEINTRESOURCEA(7)) == NULL, "no seventh ordinal");
   if (failures != 0) return 1;
 
   char* text = (char*)1;
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   check(get("en", "title", &text) == 0 && text != NULL && strcmp(text, "Save as") == 0, "en/title");
   release(text);
   clear();
+  check(setEncoding("NO-SUCH-ENCODING") == -1, "an unknown encoding is refused");
+  check(setEncoding("CP936") == 0 && setEncoding("GB2312") == 0, "CP936, then GB2312 again");
   check(FreeLibrary(dll), "FreeLibrary");
   return failures == 0 ? 0 : 1;
 }

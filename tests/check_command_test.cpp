@@ -105,5 +105,26 @@ TEST(CheckCommand, ShowsTheFirstFindingsOfAKindAndSumsUpTheRest) {
   }
 }
 
+// The encoding a host chose: findings, the summary's column and get's bytes speak it, and
+// the GB2312 lookalike hints stay with GB2312.
+TEST(CheckCommand, SpeaksTheEncodingAHostChose) {
+  TempDir dir;
+  dir.write("lang_zh_TW.properties", "#ok=確定\n#name=约翰·史密斯\n");
+  const Outcome gb2312 = cli("check " + dir.str());
+  EXPECT_NE(gb2312.out.find("U+78BA '確' at column 5 has no GB2312 form"), std::string::npos)
+      << gb2312.out;
+  const Outcome big5 = cli("check --encoding CP950 " + dir.str());
+  EXPECT_EQ(big5.out.find("'確'"), std::string::npos) << big5.out;  // CP950 has it
+  EXPECT_NE(big5.out.find("has no CP950 form"), std::string::npos) << big5.out;
+  EXPECT_EQ(big5.out.find("GB2312 has"), std::string::npos) << big5.out;
+  EXPECT_NE(big5.out.find("language      entries    cp950"), std::string::npos) << big5.out;
+
+  EXPECT_EQ(cli("get --encoding CP950 " + dir.str() + " zh_TW ok").out, hex("BD 54 A9 77"));
+  EXPECT_EQ(cli("get --encoding cp950 --utf8 " + dir.str() + " zh_TW ok").out, "確定\n");
+  EXPECT_EQ(cli("check --encoding NO-SUCH-ENCODING " + dir.str()).status, 2);
+  EXPECT_EQ(cli("fix --dry-run " + dir.str()).status, 1);  // · has a GB2312 lookalike
+  EXPECT_EQ(cli("fix --dry-run --encoding CP950 " + dir.str()).status, 0);  // not for CP950
+}
+
 }  // namespace
 }  // namespace i18nres::test

@@ -6,7 +6,9 @@ namespace i18nres::tool {
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const Report report = inspectDirectory(options.directory);
+  const std::optional<std::string> encoding = chosenEncoding(options.encoding, err);
+  if (!encoding) return kExitCannotRun;
+  const Report report = inspectDirectory(options.directory, *encoding);
   if (options.json) {
     writeJson(report, options.directory, out);
   } else {

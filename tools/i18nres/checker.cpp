@@ -38,7 +38,7 @@ bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 // Turns what the loader reports into findings and summaries.
 class Collector : public LoadObserver {
  public:
-  explicit Collector(Report& report) : report_(report) {}
+  explicit Collector(Report& report) : report_(report), lookalikes_(isGb2312(report.encoding)) {}
 
   void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
     file_ = path;
@@ -139,7 +139,7 @@ class Collector : public LoadObserver {
 
   LanguageSummary& summary() { return summaries_[language_]; }
 
-  // Counts, once per text, each character of text that GB2312 lacks.
+  // Counts, once per text, each character of text that the encoding lacks.
   void countLackedCharacters(std::string_view text) {
     std::set<char32_t> lacked;
     for (std::size_t i = 0; i < text.size();) {
@@ -148,7 +148,8 @@ class Collector : public LoadObserver {
         ++i;
         continue;
       }
-      if (decoded->first >= 0x80 && !hasGb2312Form(decoded->first)) lacked.insert(decoded->first);
+      if (decoded->first >= 0x80 && !hasForm(decoded->first, report_.encoding))
+        lacked.insert(decoded->first);
       i += decoded->second;
     }
     for (const char32_t c : lacked) ++summary().lackedCharacters[c];
@@ -166,8 +167,9 @@ class Collector : public LoadObserver {
               characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
           const std::string shown(text.substr(offset, decoded->second));
           std::string message = prefix + codePointName(decoded->first) + " at column " +
-                                std::to_string(column) + " has no GB2312 form";
-          const std::optional<Lookalike> lookalike = gb2312Lookalike(decoded->first);
+                                std::to_string(column) + " has no " + report_.encoding + " form";
+          const std::optional<Lookalike> lookalike =
+              lookalikes_ ? gb2312Lookalike(decoded->first) : std::nullopt;
           if (lookalike) {
             message += "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" +
                        shown + "'; " +
@@ -201,22 +203,25 @@ class Collector : public LoadObserver {
         finding->facts["offset"] = static_cast<std::int64_t>(offset);
         break;
       case Conversion::TooLong:
-        if (const std::optional<std::size_t> length = gb2312Length(text)) {
-          finding = &add(line, Severity::Error, "too-long",
-                         prefix + "its GB2312 form is " + std::to_string(*length) +
-                             " bytes, more than " + std::to_string(kMostGb2312Bytes));
+        if (const std::optional<std::size_t> length = encodedLength(text, report_.encoding)) {
+          finding =
+              &add(line, Severity::Error, "too-long",
+                   prefix + "its " + report_.encoding + " form is " + std::to_string(*length) +
+                       " bytes, more than " + std::to_string(kMostGb2312Bytes));
           finding->facts["length"] = static_cast<std::int64_t>(*length);
         } else {
           // The converter gave up at the limit before it reached what cannot convert.
           finding = &add(line, Severity::Error, "too-long",
                          prefix + "it is more than " + std::to_string(kMostGb2312Bytes) +
-                             " bytes in GB2312, and further on it holds what GB2312 cannot "
+                             " bytes in " + report_.encoding +
+                             ", and further on it holds what it cannot "
                              "represent");
         }
         break;
       case Conversion::NoConverter:
-        finding = &add(line, Severity::Error, "not-converted",
-                       prefix + "the conversion from UTF-8 to GB2312 could not be opened");
+        finding = &add(
+            line, Severity::Error, "not-converted",
+            prefix + "the conversion from UTF-8 to " + report_.encoding + " could not be opened");
         break;
       case Conversion::Irreversible:
         finding = &add(line, Severity::Error, "not-converted",
@@ -226,12 +231,13 @@ class Collector : public LoadObserver {
         break;
       case Conversion::Unchanged:
       case Conversion::Converted:
-        return;  // handed out in GB2312: nothing to explain
+        return;  // handed out converted: nothing to explain
     }
     finding->key = key;
   }
 
   Report& report_;
+  bool lookalikes_;  // the GB2312 lookalike hints apply
   std::string file_;
   std::string language_;
   std::map<std::string, std::size_t> firstLine_;
@@ -262,8 +268,10 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
   return missing;
 }
 
-Report inspectDirectory(const std::string& directory) {
+Report inspectDirectory(const std::string& directory, const std::string& encoding) {
   Report report;
+  report.encoding = encoding;
+  report.catalogue.setEncoding(encoding);
   Collector collector(report);
   loadLanguageDirectory(report.catalogue, directory, &collector);
 

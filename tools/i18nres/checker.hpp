@@ -45,6 +45,7 @@ struct LanguageSummary {
 };
 
 struct Report {
+  std::string encoding{kDefaultEncoding};  // the one the texts were converted to
   std::vector<Finding> findings;
   std::vector<LanguageSummary> languages;  // in language order
   Catalogue catalogue;                     // what the library would hold
@@ -63,6 +64,7 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
 constexpr std::size_t kMissingKeysShown = 10;
 
 // Loads directory as loadI18nResources does and reports on it.
-Report inspectDirectory(const std::string& directory);
+Report inspectDirectory(const std::string& directory,
+                        const std::string& encoding = std::string(kDefaultEncoding));
 
 }  // namespace i18nres::tool

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "convert.hpp"
 #include "paths.hpp"
 
 namespace i18nres::tool {
@@ -19,6 +20,15 @@ bool canReadDirectory(const std::string& directory, std::ostream& err) {
   if (problem.empty()) return true;
   err << "i18nres: cannot read directory '" << directory << "': " << problem << '\n';
   return false;
+}
+
+std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err) {
+  std::optional<std::string> chosen = resolveEncoding(name);
+  if (!chosen) {
+    err << "i18nres: cannot convert UTF-8 to '" << name
+        << "': libiconv does not know it, or there is no ANSI code page here\n";
+  }
+  return chosen;
 }
 
 }  // namespace i18nres::tool

@@ -14,17 +14,23 @@ namespace i18nres::tool {
 // Says on err why directory cannot be read and returns false, or returns true.
 bool canReadDirectory(const std::string& directory, std::ostream& err);
 
+// The encoding a command was asked for, as libiconv names it ("ANSI" resolved); nothing,
+// said on err, when libiconv cannot convert UTF-8 to it.
+std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err);
+
 struct CheckOptions {
   std::string directory;
-  bool json = false;    // the JSON report instead of lines in GNU form
-  bool werror = false;  // warnings count as errors
-  bool all = false;     // every finding, not the first few of each kind in each file
+  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
+  bool json = false;                // the JSON report instead of lines in GNU form
+  bool werror = false;              // warnings count as errors
+  bool all = false;                 // every finding, not the first few of each kind in each file
 };
 // Reports every line that the library would drop or hand out unconverted.
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 
 struct GetOptions {
   std::string directory;
+  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
   std::string language;
   std::string key;
   bool utf8 = false;  // shown in UTF-8 rather than as the host's bytes
@@ -41,6 +47,7 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err);
 
 struct FixOptions {
   std::string directory;
+  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
   bool dryRun = false;
   bool verbose = false;  // a line for each change rather than for each kind in a file
 };

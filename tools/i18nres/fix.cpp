@@ -93,6 +93,7 @@ std::vector<std::string> describeFix(const FileFix& fix, bool verbose) {
 
 std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
   std::vector<FileFix> fixes;
+  const bool lookalikes = isGb2312(directory.encoding);  // the ones the tools know
   for (const PlacedFile& file : directory.files) {
     FileFix fix{file.path, file.bytes, {}, {}, {}};
     std::string bytes = withoutHidingMark(file, fix);
@@ -117,7 +118,7 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
                                                   : "removed the " + std::to_string(crs) + " CRs") +
                                             " at the end of the text of '" + entry.key + "'"});
       }
-      if (!handsOutGb2312(entry.conversion)) {
+      if (lookalikes && !handsOutGb2312(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
           std::string what = "in the text of '" + entry.key + "'";
           for (const auto& [from, count] : replaced->replacedCounts) {

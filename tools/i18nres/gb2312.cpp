@@ -11,8 +11,8 @@
 
 namespace i18nres::tool {
 
-std::optional<std::size_t> gb2312Length(std::string_view utf8) {
-  const IconvDescriptor cd("gb2312", "UTF-8");
+std::optional<std::size_t> encodedLength(std::string_view utf8, const std::string& encoding) {
+  const IconvDescriptor cd(encoding.c_str(), "UTF-8");
   if (!cd) return std::nullopt;
   const char* in = utf8.data();
   std::size_t inLeft = utf8.size();
@@ -26,6 +26,10 @@ std::optional<std::size_t> gb2312Length(std::string_view utf8) {
     if (result == kIconvFailed && errno != E2BIG) return std::nullopt;
   }
   return length;
+}
+
+std::optional<std::size_t> gb2312Length(std::string_view utf8) {
+  return encodedLength(utf8, "GB2312");
 }
 
 // Converts all of in between two encodings, or nothing.
@@ -43,12 +47,19 @@ std::optional<std::string> convertAll(const char* to, const char* from, std::str
   return out;
 }
 
-bool hasGb2312Form(char32_t codePoint) {
-  static std::map<char32_t, bool> known;
-  if (const auto found = known.find(codePoint); found != known.end()) return found->second;
-  const bool has = convertAll("gb2312", "UTF-8", utf8Of(codePoint)).has_value();
-  known.emplace(codePoint, has);
+bool hasForm(char32_t codePoint, const std::string& encoding) {
+  static std::map<std::pair<std::string, char32_t>, bool> known;
+  const auto key = std::make_pair(encoding, codePoint);
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  const bool has = convertAll(encoding.c_str(), "UTF-8", utf8Of(codePoint)).has_value();
+  known.emplace(key, has);
   return has;
+}
+
+bool isGb2312(const std::string& encoding) {
+  std::string upper = encoding;
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper == "GB2312";
 }
 
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {

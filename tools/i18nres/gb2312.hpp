@@ -45,8 +45,15 @@ struct Replaced {
 // are not UTF-8 stay as they are.
 std::optional<Replaced> fixLookalikes(std::string_view text);
 
-// Whether GB2312 has a form for the character, as libiconv answers (remembered).
-bool hasGb2312Form(char32_t codePoint);
+// Whether encoding has a form for the character, as libiconv answers (remembered).
+bool hasForm(char32_t codePoint, const std::string& encoding);
+
+// The length of the whole form of a UTF-8 text in encoding, however long; nothing when
+// some part of it has none or the converter cannot be opened.
+std::optional<std::size_t> encodedLength(std::string_view utf8, const std::string& encoding);
+
+// Whether encoding is GB2312 itself, whose lookalikes the tools know.
+bool isGb2312(const std::string& encoding);
 
 // The UTF-8 form of a code point.
 std::string utf8Of(char32_t codePoint);

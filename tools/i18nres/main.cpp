@@ -45,6 +45,8 @@ void addCommands(CLI::App& app) {
   command->add_option("DIR", check.directory, "resource directory")->required();
   command->add_option("--format", format, "output format")->check(CLI::IsMember({"text", "json"}));
   command->add_flag("--werror", check.werror, "count warnings as errors");
+  command->add_option("--encoding", check.encoding,
+                      "the encoding a host set with setI18nResEncoding (default GB2312)");
   command->add_flag("--all", check.all,
                     "show every finding, not the first 20 of each kind in each file");
   command->add_flag("--json", jsonFlag, "the same as --format=json");
@@ -61,6 +63,8 @@ void addCommands(CLI::App& app) {
   command->add_option("LANG", get.language, "language; \"\" for the fallback language")->required();
   command->add_option("KEY", get.key, "key")->required();
   command->add_flag("--utf8", get.utf8, "show the text in UTF-8, for a terminal");
+  command->add_option("--encoding", get.encoding,
+                      "the encoding a host set with setI18nResEncoding (default GB2312)");
   command->callback([] {
 #ifdef _WIN32
     // The host's bytes exactly: no LF becomes CR LF on the way out.
@@ -84,6 +88,9 @@ void addCommands(CLI::App& app) {
   command->add_option("DIR", fix.directory, "resource directory")->required();
   command->add_flag("--dry-run", fix.dryRun, "print what would be fixed, change nothing");
   command->add_flag("--verbose", fix.verbose, "a line for each change, not for each kind");
+  command->add_option("--encoding", fix.encoding,
+                      "the encoding a host set with setI18nResEncoding (default GB2312); "
+                      "lookalikes are written for GB2312 only");
   runs(command, fix, runFix);
 
   command = app.add_subcommand(

@@ -46,8 +46,11 @@ std::string jsonSafe(std::string_view bytes) {
 }
 
 // What a person can do about findings of this code, for the line that sums them up.
-const char* adviceFor(const std::string& code) {
-  if (code == "no-gb2312-form") return "i18nres fix writes the lookalikes that GB2312 has for some";
+const char* adviceFor(const std::string& code, const std::string& encoding) {
+  if (code == "no-gb2312-form") {
+    return isGb2312(encoding) ? "i18nres fix writes the lookalikes that GB2312 has for some"
+                              : "a host that sets an encoding which has them gets them converted";
+  }
   if (code == "malformed-utf8" || code == "truncated-utf8") return "save the file as UTF-8";
   if (code == "too-long") return "shorten the texts";
   if (code == "duplicate-key") return "keep the entry you want and remove the others";
@@ -56,7 +59,12 @@ const char* adviceFor(const std::string& code) {
   return "i18nres check --all lists every one";
 }
 
-// The characters GB2312 lacks most often, as "無 (2,394 texts), 語 (1,242)".
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// The characters the encoding lacks most often, as "無 (2,394 texts), 語 (1,242)".
 std::string mostLacked(const std::map<char32_t, std::size_t>& lacked) {
   std::vector<std::pair<std::size_t, char32_t>> byCount;
   for (const auto& [c, texts] : lacked) byCount.emplace_back(texts, c);
@@ -79,15 +87,15 @@ std::string summaryLine(const Report& report, const std::string& file, const std
     for (const LanguageSummary& summary : report.languages) {
       if (summary.file != file) continue;
       return file + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) + " of " +
-             std::to_string(summary.entries) +
-             " texts go out unconverted for a character GB2312 lacks (" + more +
-             " than shown); GB2312 lacks " + std::to_string(summary.lackedCharacters.size()) +
-             " characters they use, most often " + mostLacked(summary.lackedCharacters) + "; " +
-             adviceFor(code) + "; i18nres check --all lists every text";
+             std::to_string(summary.entries) + " texts go out unconverted for a character " +
+             report.encoding + " lacks (" + more + " than shown); " + report.encoding + " lacks " +
+             std::to_string(summary.lackedCharacters.size()) + " characters they use, most often " +
+             mostLacked(summary.lackedCharacters) + "; " + adviceFor(code, report.encoding) +
+             "; i18nres check --all lists every text";
     }
   }
   return file + ": " + more + " '" + code + "' findings (" + std::to_string(count) + " in all); " +
-         adviceFor(code) + "; i18nres check --all lists every one";
+         adviceFor(code, report.encoding) + "; i18nres check --all lists every one";
 }
 
 }  // namespace
@@ -112,8 +120,8 @@ void writeText(const Report& report, std::ostream& out, bool all) {
     }
   }
   char row[512];
-  std::snprintf(row, sizeof row, "%-12s %8s %8s %8s %8s %9s  %s\n", "language", "entries", "gb2312",
-                "as-read", "missing", "coverage", "file");
+  std::snprintf(row, sizeof row, "%-12s %8s %8s %8s %8s %9s  %s\n", "language", "entries",
+                lower(report.encoding).c_str(), "as-read", "missing", "coverage", "file");
   out << row;
   for (const LanguageSummary& summary : report.languages) {
     std::snprintf(row, sizeof row, "%-12s %8zu %8zu %8zu %8zu %9s  %s\n",

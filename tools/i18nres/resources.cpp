@@ -53,9 +53,11 @@ const PlacedFile* PlacedDirectory::fileOf(std::string_view language) const {
   return nullptr;
 }
 
-PlacedDirectory placeDirectory(const std::string& directory) {
+PlacedDirectory placeDirectory(const std::string& directory, const std::string& encoding) {
   Catalogue catalogue;
+  catalogue.setEncoding(encoding);
   Placer placer;
+  placer.directory.encoding = encoding;
   loadLanguageDirectory(catalogue, directory, &placer);
   return std::move(placer.directory);
 }

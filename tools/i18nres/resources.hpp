@@ -38,13 +38,15 @@ struct PlacedFile {
 };
 
 struct PlacedDirectory {
+  std::string encoding;                 // the one the texts were converted to
   std::vector<PlacedFile> files;        // the files read, in load order
   std::vector<std::string> unreadable;  // files registered but not read
   const PlacedFile* fileOf(std::string_view language) const;
 };
 
 // Loads directory with the library's loader, recording where every entry lies.
-PlacedDirectory placeDirectory(const std::string& directory);
+PlacedDirectory placeDirectory(const std::string& directory,
+                               const std::string& encoding = std::string(kDefaultEncoding));
 
 // Reads the bytes of one file with the library's reader, recording its entries.
 std::vector<PlacedEntry> placeEntries(std::string_view bytes);

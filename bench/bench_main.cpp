@@ -211,6 +211,17 @@ std::size_t iconvStream(std::size_t (*convert)(iconv_t, Input**, std::size_t*, c
   return convert(cd, const_cast<Input**>(in), inLeft, out, outLeft);
 }
 
+// The same load with the texts stored in code page 936 (GBK) rather than GB2312.
+void BM_LoadCodePage(benchmark::State& state) {
+  Fixture& f = fixture(static_cast<int>(state.range(0)));
+  setI18nResEncoding("CP936");
+  for (auto _ : state) loadOnly(f.directory);
+  clearI18nResources();
+  setI18nResEncoding("GB2312");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.fileBytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.entries));
+}
+
 void BM_IconvStream(benchmark::State& state) {
   Fixture& f = fixture(kReference);
   std::string out(f.allBytes.size(), '\0');
@@ -238,6 +249,7 @@ BENCHMARK(BM_GettextHit)->Apply(sizes);
 BENCHMARK(BM_Miss)->Apply(sizes);
 BENCHMARK(BM_GettextMiss)->Apply(sizes);
 BENCHMARK(BM_Load)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCodePage)->Arg(kReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IconvStream)->Unit(benchmark::kMillisecond);
 
 // The peak resident set of this process so far, in KiB. This is ru_maxrss, read as the
@@ -349,12 +361,13 @@ double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / pe
 // One size's figures, as a size process reports them to the first process.
 struct Row {
   double hit = 0, gHit = 0, miss = 0, gMiss = 0, loadPerEntry = 0, rss = 0, gRss = 0;
-  double stream = 0, load = 0;
+  double stream = 0, load = 0, loadCodePage = 0;
 };
 
 // In a size process: runs that size's benchmarks and prints its row last.
 int runOneSize(int index, int argc, char** argv) {
   const std::string filter = "--benchmark_filter=(BM_[A-Za-z]+/" + std::to_string(index) + "$" +
+                             // BM_LoadCodePage runs at the reference size only, as registered
                              (index == kReference ? "|BM_IconvStream" : "") + ")";
   std::vector<char*> arguments(argv, argv + argc);
   arguments.push_back(const_cast<char*>(filter.c_str()));
@@ -373,9 +386,11 @@ int runOneSize(int index, int argc, char** argv) {
   row.rss = peakRss({"i18nres", f.directory});
   row.gRss = peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)});
   row.stream = reporter.time("BM_IconvStream", -1);
+  row.loadCodePage = reporter.time("BM_LoadCodePage", index);
   std::fflush(stdout);
-  std::printf("ROW %g %g %g %g %g %g %g %g %g %zu\n", row.hit, row.gHit, row.miss, row.gMiss,
-              row.loadPerEntry, row.rss, row.gRss, row.stream, row.load, f.fileBytes);
+  std::printf("ROW %g %g %g %g %g %g %g %g %g %g %zu\n", row.hit, row.gHit, row.miss, row.gMiss,
+              row.loadPerEntry, row.rss, row.gRss, row.stream, row.load, row.loadCodePage,
+              f.fileBytes);
   std::error_code ignored;
   fs::remove_all(benchRoot(), ignored);
   benchmark::Shutdown();
@@ -407,9 +422,9 @@ int main(int argc, char** argv) {
     std::fwrite(output.data(), 1, at == std::string::npos ? output.size() : at, stdout);
     if (at == std::string::npos) continue;
     Row& r = rows[i];
-    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit, &r.gHit,
-                &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
-                &fileBytes[i]);
+    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit,
+                &r.gHit, &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
+                &r.loadCodePage, &fileBytes[i]);
   }
 
   std::printf("\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
@@ -437,6 +452,9 @@ int main(int argc, char** argv) {
       targets += line;
       std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.3)\n",
                     "peak RSS growth 20x10000 / file bytes", rssRatio);
+      targets += line;
+      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.2)\n", "load 20x10000, CP936 / GB2312",
+                    ratio(r.loadCodePage, r.load));
       targets += line;
     }
   }

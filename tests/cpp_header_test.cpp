@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "support.hpp"
 
@@ -24,6 +25,16 @@ TEST(CppHeader, OwnsWhatTheLibraryHandsOut) {
   i18nres::loadFile(i18nres::test::fixturePath("res"), "lang_en.properties");
   EXPECT_EQ(i18nres::get("en", "title"), "Save as");
   EXPECT_EQ(i18nres::get("de", "ok"), std::nullopt);  // no fallback loaded
+  i18nres::clear();
+}
+
+TEST(CppHeader, ChoosesTheEncodingOfLaterLoads) {
+  i18nres::clear();
+  EXPECT_FALSE(i18nres::setEncoding("NO-SUCH-ENCODING"));
+  ASSERT_TRUE(i18nres::setEncoding(std::string_view("CP936 and more").substr(0, 5)));
+  i18nres::loadDirectory(i18nres::test::fixturePath("res"));
+  EXPECT_EQ(i18nres::get("zh_CN", "ok"), i18nres::test::hex("C8 B7 B6 A8"));  // GBK holds GB2312
+  EXPECT_TRUE(i18nres::setEncoding("GB2312"));
   i18nres::clear();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "i18nres/i18nres.h"
 
@@ -16,7 +17,8 @@ struct TextDeleter {
   void operator()(char* text) const noexcept { freeI18nRes(text); }
 };
 
-// A text as the library hands it out (GB2312, or UTF-8 where it does not convert),
+// A text as the library hands it out (GB2312 or the encoding chosen, or UTF-8 where it
+// does not convert),
 // released by the library when the handle goes.
 using Text = std::unique_ptr<char, TextDeleter>;
 
@@ -46,6 +48,13 @@ inline void loadFile(const std::string& directory, const std::string& fileName) 
 
 // Drops every loaded language.
 inline void clear() noexcept { clearI18nResources(); }
+
+// Chooses the encoding of later loads ("GB2312", the default; "ANSI" for Windows' own code
+// page; any name libiconv takes, such as "CP936"); false, changing nothing, when it cannot
+// be taken. Throws std::bad_alloc like any string.
+inline bool setEncoding(std::string_view encoding) {
+  return setI18nResEncoding(std::string(encoding).c_str()) == 0;
+}
 
 }  // namespace i18nres
 

@@ -49,11 +49,6 @@ inline std::string examples(const std::string& name) {
   return std::string(I18NRES_EXAMPLES) + "/" + name;
 }
 
-inline std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A small directory with a fallback, a translation with a CR and one it lacks.
 inline void writeResources(const TempDir& dir) {
   dir.write("lang_.properties", "#ok=OK\n#title=Save as\n#quote=Say \"hi\"\\n\n");

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "replace_file.hpp"
@@ -16,12 +14,8 @@
 namespace i18nres::tool {
 namespace {
 
+using test::contents;
 using test::TempDir;
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(ReplaceFilePosix, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
   TempDir dir;

@@ -24,6 +24,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The bytes of the file at path; empty when it cannot be read.
+std::string contents(const std::filesystem::path& path);
+
 // Bytes written as hex pairs, spaces allowed: "E4 B8 AD".
 std::string hex(std::string_view pairs);
 

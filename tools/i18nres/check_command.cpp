@@ -5,10 +5,10 @@
 namespace i18nres::tool {
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const std::optional<std::string> encoding = chosenEncoding(options.encoding, err);
-  if (!encoding) return kExitCannotRun;
-  const Report report = inspectDirectory(options.directory, *encoding);
+  const std::optional<Report> inspected =
+      inspectForCommand(options.directory, options.encoding, err);
+  if (!inspected) return kExitCannotRun;
+  const Report& report = *inspected;
   if (options.json) {
     writeJson(report, options.directory, out);
   } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "checker.hpp"
 #include "convert.hpp"
 #include "paths.hpp"
 
@@ -20,6 +21,14 @@ bool canReadDirectory(const std::string& directory, std::ostream& err) {
   if (problem.empty()) return true;
   err << "i18nres: cannot read directory '" << directory << "': " << problem << '\n';
   return false;
+}
+
+std::optional<Report> inspectForCommand(const std::string& directory, const std::string& encoding,
+                                        std::ostream& err) {
+  if (!canReadDirectory(directory, err)) return std::nullopt;
+  const std::optional<std::string> chosen = chosenEncoding(encoding, err);
+  if (!chosen) return std::nullopt;
+  return inspectDirectory(directory, *chosen);
 }
 
 std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err) {

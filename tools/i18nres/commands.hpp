@@ -14,6 +14,13 @@ namespace i18nres::tool {
 // Says on err why directory cannot be read and returns false, or returns true.
 bool canReadDirectory(const std::string& directory, std::ostream& err);
 
+struct Report;
+
+// The directory read as a host that chose encoding would read it, for check, get and
+// list; nothing, said on err, when the directory or the encoding cannot be had.
+std::optional<Report> inspectForCommand(const std::string& directory, const std::string& encoding,
+                                        std::ostream& err);
+
 // The encoding a command was asked for, as libiconv names it ("ANSI" resolved); nothing,
 // said on err, when libiconv cannot convert UTF-8 to it.
 std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err);

@@ -5,10 +5,10 @@
 namespace i18nres::tool {
 
 int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
-  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const std::optional<std::string> encoding = chosenEncoding(options.encoding, err);
-  if (!encoding) return kExitCannotRun;
-  const Report report = inspectDirectory(options.directory, *encoding);
+  const std::optional<Report> inspected =
+      inspectForCommand(options.directory, options.encoding, err);
+  if (!inspected) return kExitCannotRun;
+  const Report& report = *inspected;
   const Catalogue::Language* answering = report.catalogue.answering(options.language);
   const auto text = answering ? found(answering->second.textOf(options.key)) : std::nullopt;
   if (!text) {
@@ -23,7 +23,7 @@ int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
   // A text handed out as read is UTF-8 already, or bytes that are neither.
   std::optional<std::string> shown;
   if (report.handedOutAsRead.count({answering->first, options.key}) == 0)
-    shown = convertAll("UTF-8", encoding->c_str(), *text);
+    shown = convertAll("UTF-8", report.encoding.c_str(), *text);
   out << shown.value_or(std::string(*text)) << '\n';
   return kExitDone;
 }

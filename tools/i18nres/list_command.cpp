@@ -4,8 +4,10 @@
 namespace i18nres::tool {
 
 int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
-  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const Report report = inspectDirectory(options.directory);
+  const std::optional<Report> inspected =
+      inspectForCommand(options.directory, std::string(kDefaultEncoding), err);
+  if (!inspected) return kExitCannotRun;
+  const Report& report = *inspected;
   if (!options.language) {
     for (const auto& [name, table] : report.catalogue.languages()) {
       out << (name.empty() ? "\"\" (fallback)" : name) << '\t' << table.size() << '\n';

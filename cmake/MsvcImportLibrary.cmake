@@ -16,9 +16,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${msvc_dir}/stub
   # Paths that start with '/' would read as options: the source comes after "--", and the
   # linker works on names relative to the folder it runs in.
-  COMMAND ${I18NRES_CLANG_CL} --target=i686-pc-windows-msvc /nologo /c /GS-
+  COMMAND ${I18NRES_CLANG_CL} --target=${I18NRES_MSVC_TARGET} /nologo /c /GS-
           /Fomsvc_import.obj -- ${CMAKE_CURRENT_SOURCE_DIR}/msvc_import.c
-  COMMAND ${I18NRES_LLD_LINK} /nologo /dll /noentry /nodefaultlib /machine:x86
+  COMMAND ${I18NRES_LLD_LINK} /nologo /dll /noentry /nodefaultlib /machine:${I18NRES_MSVC_MACHINE}
           /out:stub/i18nres.dll /implib:i18nres.lib msvc_import.obj
   WORKING_DIRECTORY ${msvc_dir}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/msvc_import.c

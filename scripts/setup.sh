@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing i18nres needs on Debian 12, as root (or with sudo).
-# Usage: scripts/setup.sh [native|all]   (all adds the MinGW-w64 cross compiler, Wine,
+# Usage: scripts/setup.sh [native|all]   (all adds the MinGW-w64 cross compilers, Wine,
 # clang-cl and lld-link, Mono and Free Pascal, and lintian)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev)
 if [[ "${1:-native}" == all ]]; then
-  want+=(g++-mingw-w64-i686-posix wine wine32:i386 clang-tools-14 lld mono-mcs mono-runtime fpc
-         lintian locales)
+  want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
+         clang-tools-14 lld mono-mcs mono-runtime fpc lintian locales)
 fi
 
 sudo=()

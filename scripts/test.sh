@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test suite: native (bundled and system iconv),
-# sanitized (ASan+UBSan, TSan), valgrind, the Debian packages, and the 32-bit Windows DLL
-# under Wine.
+# sanitized (ASan+UBSan, TSan), valgrind, the Debian packages, and the 32-bit and 64-bit
+# Windows DLLs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
@@ -28,7 +28,9 @@ echo "valgrind: no error, no leak"
 echo "== Debian packages: lintian, installed with apt-get, used, purged"
 scripts/test-packages.sh
 
-echo "== win32: the DLL, cross-built, tested under Wine (the zip and its MSVC host included)"
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 >/dev/null
-scripts/wine-ctest.sh
+for preset in win32 win64; do
+  echo "== $preset: the DLL, cross-built, tested under Wine (the zip and its MSVC host included)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+  scripts/wine-ctest.sh "$preset"
+done

@@ -1,6 +1,7 @@
 #include "catalogue.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
@@ -66,10 +67,17 @@ std::uint64_t makeSeed() noexcept {
              reinterpret_cast<std::uintptr_t>(&local) ^ mix(wall));
 }
 
-// The process's seed, made at its first use.
+// The process's seed, made at its first use, and never 0. An atomic rather than a static
+// with a guard: in a DLL built with winpthreads, each guard leaves state behind that an
+// unload does not give back, and hosts load and unload the DLL as they like.
+std::atomic<std::uint64_t> theSeed{0};
+
 std::uint64_t processSeed() noexcept {
-  static const std::uint64_t seed = makeSeed();
-  return seed;
+  std::uint64_t seed = theSeed.load(std::memory_order_relaxed);
+  if (seed != 0) return seed;
+  std::uint64_t made = makeSeed() | 1;
+  // The first thread's seed stands; another that made one at the same time takes it.
+  return theSeed.compare_exchange_strong(seed, made, std::memory_order_relaxed) ? made : seed;
 }
 
 // Hashes a key eight bytes at a time, inline: lookups hash every key they are asked for.

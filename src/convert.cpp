@@ -1,12 +1,13 @@
 #include "convert.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "iconv_call.hpp"
 #include "platform/platform.hpp"
@@ -82,16 +83,36 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
   return built;
 }
 
+// Holds a flag for as long as it lives: a lock that needs no allocation and nothing to
+// give back, so that a DLL loaded and unloaded a thousand times leaves nothing behind.
+class SpinLock {
+ public:
+  explicit SpinLock(std::atomic_flag& flag) noexcept : flag_(flag) {
+    while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~SpinLock() { flag_.clear(std::memory_order_release); }
+  SpinLock(const SpinLock&) = delete;
+  SpinLock& operator=(const SpinLock&) = delete;
+
+ private:
+  std::atomic_flag& flag_;
+};
+
 // The table of encoding, built at its first use and kept until the library is unloaded;
 // null when memory is short. Loads do not overlap other calls, but tools and tests may
 // convert on several threads, so the tables are found under a lock.
+// At namespace scope rather than in tableFor: a static with a guard leaves winpthreads
+// state behind at each unload of the DLL.
+std::atomic_flag theTablesBusy = ATOMIC_FLAG_INIT;
+std::map<std::string, std::unique_ptr<EncodingTable>, std::less<>> theTables;
+
 const EncodingTable* tableFor(std::string_view encoding) noexcept {
-  static std::mutex lock;
-  static std::map<std::string, std::unique_ptr<EncodingTable>, std::less<>> tables;
+  std::atomic_flag& busy = theTablesBusy;
+  auto& tables = theTables;
   try {
     std::string name(encoding);
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    const std::lock_guard<std::mutex> held(lock);
+    const SpinLock held(busy);
     if (const auto found = tables.find(name); found != tables.end()) return found->second.get();
     std::unique_ptr<EncodingTable> built = buildTable(name);
     if (!built) return nullptr;

@@ -1,5 +1,5 @@
 # Checks the DLL's export and import tables:
-# cmake -DOBJDUMP=objdump -DLIBRARY=i18nres.dll -P this
+# cmake -DOBJDUMP=objdump -DLIBRARY=i18nres.dll -DPLATFORM=win32|win64 -P this
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
 
 # The export table: "[ N] name" rows under the ordinal/name table, with ordinal base 1.
@@ -13,8 +13,13 @@ foreach(row IN LISTS rows)
   list(APPEND exports "${ordinal}=${name}")
 endforeach()
 list(SORT exports)
-set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
-             4=_loadI18nResources@4 5=_freeI18nRes@4 6=_setI18nResEncoding@4)
+if(PLATFORM STREQUAL "win64")  # one calling convention, no decoration
+  set(expected 1=clearI18nResources 2=getI18nRes 3=loadI18nResource 4=loadI18nResources
+               5=freeI18nRes 6=setI18nResEncoding)
+else()
+  set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
+               4=_loadI18nResources@4 5=_freeI18nRes@4 6=_setI18nResEncoding@4)
+endif()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports are [${exports}], expected [${expected}]")
 endif()

@@ -3,6 +3,13 @@
    Usage: dynamic_host RESOURCE_DIRECTORY */
 #include <windows.h>
 
+/* The exported names: decorated stdcall names in the 32-bit DLL, plain ones in the 64-bit. */
+#ifdef _WIN64
+#define I18NRES_NAME(name, bytes) #name
+#else
+#define I18NRES_NAME(name, bytes) "_" #name "@" #bytes
+#endif
+
 #include <stdio.h>
 #include <string.h>
 
@@ -38,16 +45,26 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot load i18nres.dll\n");
     return 1;
   }
-  ClearFn clear = (ClearFn)bindFunction(dll, "_clearI18nResources@0", 1);
-  GetFn get = (GetFn)bindFunction(dll, "_getI18nRes@12", 2);
-  LoadFileFn loadFile = (LoadFileFn)bindFunction(dll, "_loadI18nResource@8", 3);
-  LoadDirFn loadDir = (LoadDirFn)bindFunction(dll, "_loadI18nResources@4", 4);
-  FreeFn release = (FreeFn)(void (*)(void))bindFunction(dll, "_freeI18nRes@4", 5);
-  const char* undecorated[] = {"getI18nRes", "getI18nRes@12", "_getI18nRes", "clearI18nResources"};
-  for (size_t i = 0; i < sizeof undecorated / sizeof *undecorated; ++i) {
-    check(GetProcAddress(dll, undecorated[i]) == NULL, undecorated[i]);
+  ClearFn clear =
+      (ClearFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(clearI18nResources, 0), 1);
+  GetFn get = (GetFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nRes, 12), 2);
+  LoadFileFn loadFile =
+      (LoadFileFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(loadI18nResource, 8), 3);
+  LoadDirFn loadDir =
+      (LoadDirFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(loadI18nResources, 4), 4);
+  FreeFn release = (FreeFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(freeI18nRes, 4), 5);
+  /* Names the DLL must not export: the other build's, and half-decorated ones. */
+#ifdef _WIN64
+  const char* others[] = {"_getI18nRes@12", "getI18nRes@12", "_getI18nRes",
+                          "_clearI18nResources@0"};
+#else
+  const char* others[] = {"getI18nRes", "getI18nRes@12", "_getI18nRes", "clearI18nResources"};
+#endif
+  for (size_t i = 0; i < sizeof others / sizeof *others; ++i) {
+    check(GetProcAddress(dll, others[i]) == NULL, others[i]);
   }
-  SetEncodingFn setEncoding = (SetEncodingFn)bindFunction(dll, "_setI18nResEncoding@4", 6);
+  SetEncodingFn setEncoding =
+      (SetEncodingFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(setI18nResEncoding, 4), 6);
   check(GetProcAddress(dll, MAKEINTRESOURCEA(7)) == NULL, "no seventh ordinal");
   if (failures != 0) return 1;
 

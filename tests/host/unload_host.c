@@ -4,6 +4,13 @@
    Usage: unload_host RESOURCE_DIRECTORY */
 #include <windows.h>
 
+/* The exported names: decorated stdcall names in the 32-bit DLL, plain ones in the 64-bit. */
+#ifdef _WIN64
+#define I18NRES_NAME(name, bytes) #name
+#else
+#define I18NRES_NAME(name, bytes) "_" #name "@" #bytes
+#endif
+
 #include <stdio.h>
 #include <string.h>
 
@@ -32,9 +39,10 @@ static SIZE_T privateBytes(void) {
 static int cycle(const char* directory) {
   HMODULE dll = LoadLibraryA("i18nres.dll");
   if (dll == NULL) return 1;
-  LoadDirFn load = (LoadDirFn)GetProcAddress(dll, "_loadI18nResources@4");
-  GetFn get = (GetFn)GetProcAddress(dll, "_getI18nRes@12");
-  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, "_freeI18nRes@4");
+  LoadDirFn load =
+      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(loadI18nResources, 4));
+  GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(getI18nRes, 12));
+  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(freeI18nRes, 4));
   int failed = load == NULL || get == NULL || release == NULL;
   if (!failed) {
     char* text = NULL;

@@ -2,12 +2,13 @@
 # against it with MSVC's toolchain (clang-cl, lld-link), with MinGW by hand, and with
 # MinGW through CMake's find_package, and runs each under Wine with the package's DLLs.
 # cmake -DBUILD= -DSOURCE= -DWORK= -DVERSION= -DCPACK= -DCC= -DTOOLCHAIN= -DWINE=
-#       -DCLANG_CL= -DLLD_LINK= -P check_package.cmake
+#       -DCLANG_CL= -DLLD_LINK= -DPLATFORM=win32|win64 -DMSVC_TARGET= -DMSVC_MACHINE=
+#       -P check_package.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake
                 WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-set(name i18nres-${VERSION}-win32)
+set(name i18nres-${VERSION}-${PLATFORM})
 file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}.zip DESTINATION ${WORK})
 set(package ${WORK}/${name})
 
@@ -35,11 +36,11 @@ endfunction()
 
 # MSVC's toolchain. Paths that start with '/' would read as options: names are relative.
 file(COPY ${SOURCE}/tests/host/msvc_host.c DESTINATION ${WORK})
-execute_process(COMMAND ${CLANG_CL} --target=i686-pc-windows-msvc /nologo /c /GS- /Iinclude
+execute_process(COMMAND ${CLANG_CL} --target=${MSVC_TARGET} /nologo /c /GS- /Iinclude
                         /DI18NRES_FIXTURES="${fixtures}" /Fo../msvc_host.obj -- ${WORK}/msvc_host.c
                 WORKING_DIRECTORY ${package} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${LLD_LINK} /nologo /entry:start /subsystem:console /nodefaultlib
-                        /machine:x86 /out:bin/msvc_host.exe ../msvc_host.obj lib/i18nres.lib
+                        /machine:${MSVC_MACHINE} /out:bin/msvc_host.exe ../msvc_host.obj lib/i18nres.lib
                 WORKING_DIRECTORY ${package} COMMAND_ERROR_IS_FATAL ANY)
 run_host(msvc_host.exe)
 

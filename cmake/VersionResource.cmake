@@ -2,7 +2,7 @@
 # VERSIONINFO resource with the project's version.
 function(i18nres_version_resource target file type description)
   set(I18NRES_RC_FILE ${file})
-  set(I18NRES_RC_NAME ${target})
+  get_filename_component(I18NRES_RC_NAME ${file} NAME_WE)  # i18nres, not the target's name
   set(I18NRES_RC_TYPE ${type})
   set(I18NRES_RC_DESCRIPTION ${description})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)

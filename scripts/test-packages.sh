@@ -14,6 +14,12 @@ rm -f build/release/*.deb
 cmake --build --preset release --target package >/dev/null
 debs=(build/release/*.deb)
 lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
+# A package built against the library takes any later release of the same ABI.
+shlibs=$(dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./shlibs)
+if [[ "$shlibs" != *"(>= "* ]]; then
+  echo "the shlibs file pins dependents to one release: $shlibs" >&2
+  exit 1
+fi
 
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
 trap purge EXIT

@@ -3,6 +3,10 @@
 #ifndef I18NRES_I18NRES_HPP
 #define I18NRES_I18NRES_HPP
 
+#if __cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#error "i18nres.hpp needs C++17 (std::optional, std::string_view); i18nres.h serves C and older C++"
+#endif
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -42,6 +42,7 @@ static void check(const char* directory, const char* file) {
   expect(file, "ProductVersion", field(info, "ProductVersion"), I18NRES_VERSION_STRING);
   expect(file, "ProductName", field(info, "ProductName"), "i18nres");
   expect(file, "OriginalFilename", field(info, "OriginalFilename"), file);
+  expect(file, "InternalName", field(info, "InternalName"), "i18nres");  /* not a target's name */
   if (strncmp(field(info, "FileDescription"), "i18nres: ", 9) != 0) {
     fprintf(stderr, "%s: no FileDescription\n", file);
     ++failures;

@@ -13,6 +13,8 @@ cmake --build --preset release >/dev/null
 rm -f build/release/*.deb
 cmake --build --preset release --target package >/dev/null
 debs=(build/release/*.deb)
+(cd build/release && sha256sum --quiet -c SHA256SUMS)
+[[ $(wc -l <build/release/SHA256SUMS) -eq ${#debs[@]} ]] || { echo "SHA256SUMS lacks a package" >&2; exit 1; }
 lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
 # A package built against the library takes any later release of the same ABI.
 shlibs=$(dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./shlibs)
@@ -34,5 +36,6 @@ printf '#include <i18nres/i18nres.hpp>\nint main() { i18nres::loadDirectory("tes
 c++ -std=c++17 "$work/host.cpp" "${flags[@]}" -o "$work/cpp_host"
 "$work/cpp_host"
 i18nres --version
+[[ -f /usr/share/man/man1/i18nres.1.gz ]] || { echo "the i18nres package has no manual page" >&2; exit 1; }
 i18nres check examples/res >/dev/null
 echo "Debian packages: lintian clean of errors; installed, used and purged"

@@ -9,6 +9,12 @@ file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake
                 WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(name i18nres-${VERSION}-${PLATFORM})
+# The checksum that the package target writes beside the zip.
+file(SHA256 ${BUILD}/${name}.zip sum)
+file(READ ${BUILD}/SHA256SUMS sums)
+if(NOT sums STREQUAL "${sum}  ${name}.zip\n")
+  message(FATAL_ERROR "SHA256SUMS holds [${sums}], not the zip's sum ${sum}")
+endif()
 file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}.zip DESTINATION ${WORK})
 set(package ${WORK}/${name})
 

@@ -24,11 +24,17 @@ if [[ "$shlibs" != *"(>= "* ]]; then
 fi
 
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
-trap purge EXIT
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${debs[@]/#/./}" >/dev/null
-
 work=$(mktemp -d)
 trap 'purge; rm -rf "$work"' EXIT
+# The runtime package alone: a C# host binds to it by the documented name.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq ./build/release/libi18nres1_*.deb \
+  >/dev/null
+if command -v mcs >/dev/null && command -v mono >/dev/null; then
+  cmake -DSOURCE="$PWD" -DWORK="$work/csharp" -DMCS="$(command -v mcs)" -DMONO="$(command -v mono)" \
+    -P tests/bindings/run_bindings.cmake
+fi
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${debs[@]/#/./}" >/dev/null
+
 read -ra flags <<<"$(pkg-config --cflags --libs i18nres)"
 cc tests/consumer/consumer.c "${flags[@]}" -o "$work/consumer"
 "$work/consumer" tests/fixtures/res

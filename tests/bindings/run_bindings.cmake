@@ -2,6 +2,7 @@
 # docs/other-languages.md) against src/i18nres.def, then compiles their C# and Pascal
 # declarations, rewritten for Linux as they say, and runs them against the library.
 # cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
+# Without LIBDIR the installed library serves; without FPC only the C# host is run.
 set(readme "")
 foreach(document README.md docs/windows.md docs/other-languages.md)
   file(READ ${SOURCE}/${document} text)
@@ -31,8 +32,8 @@ if(NOT named STREQUAL defined)
   message(FATAL_ERROR "the documents name ${named}; src/i18nres.def exports ${defined}")
 endif()
 
-# A fenced block of the documents, in the Linux form.
-function(readme_block language out)
+# A fenced block of the documents, in the Linux form, naming the library as library.
+function(readme_block language library out)
   string(REGEX MATCH "```${language}\n([^`]*)```" _ "${readme}")
   if(NOT CMAKE_MATCH_1)
     message(FATAL_ERROR "docs/other-languages.md has no ${language} block")
@@ -41,22 +42,29 @@ function(readme_block language out)
   string(REGEX REPLACE "_([A-Za-z0-9]+)@[0-9]+" "\\1" code "${code}")
   string(REPLACE "StdCall" "Cdecl" code "${code}")
   string(REPLACE "stdcall" "cdecl" code "${code}")
-  string(REPLACE "i18nres.dll" "i18nres" code "${code}")
+  string(REPLACE "i18nres.dll" "${library}" code "${code}")
   set(${out} "${code}" PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(fixtures ${SOURCE}/tests/fixtures/res)
-set(ENV{LD_LIBRARY_PATH} ${LIBDIR})
+if(LIBDIR)
+  set(ENV{LD_LIBRARY_PATH} ${LIBDIR})
+endif()
 
-readme_block(csharp csharp)
+# C# binds at run time, by the file name that the runtime package has.
+readme_block(csharp libi18nres.so.1 csharp)
 file(WRITE ${WORK}/I18nRes.cs "${csharp}")
 execute_process(COMMAND ${MCS} -nologo -out:${WORK}/host.exe ${WORK}/I18nRes.cs
                         ${SOURCE}/tests/bindings/Program.cs COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${MONO} ${WORK}/host.exe ${fixtures} COMMAND_ERROR_IS_FATAL ANY)
+if(NOT FPC)
+  return()  # the C# host alone, as with only the runtime package installed
+endif()
 
-readme_block(pascal pascal)
+# Free Pascal links against the library when it builds, through libi18nres.so.
+readme_block(pascal i18nres pascal)
 file(WRITE ${WORK}/i18nres.pas "${pascal}")
 file(COPY ${SOURCE}/tests/bindings/program.pas DESTINATION ${WORK})
 execute_process(COMMAND ${FPC} -v0 -Fl${LIBDIR} -FU${WORK} -o${WORK}/pascal_host

@@ -10,6 +10,7 @@ if(WIN32)
   # Everything under one folder: the DLLs and the checker, headers, import libraries, and
   # the documents, with GNU libiconv's licence and the very source it was built from.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${PROJECT_SOURCE_DIR}/CHANGELOG.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
   # The README's links lead here.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs

@@ -1,10 +1,27 @@
-# i18nres_version_resource(target file type description): gives a Windows target a
-# VERSIONINFO resource with the project's version.
+# i18nres_version_resource(target file type description [VERSION v] [PRODUCT p]
+#                           [COMPANY c] [COPYRIGHT c]): gives a Windows target a VERSIONINFO
+# resource, by default with the project's version, name and licence.
 function(i18nres_version_resource target file type description)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "VERSION;PRODUCT;COMPANY;COPYRIGHT" "")
   set(I18NRES_RC_FILE ${file})
   get_filename_component(I18NRES_RC_NAME ${file} NAME_WE)  # i18nres, not the target's name
   set(I18NRES_RC_TYPE ${type})
   set(I18NRES_RC_DESCRIPTION ${description})
+  if(NOT arg_VERSION)
+    set(arg_VERSION ${PROJECT_VERSION})
+  endif()
+  set(I18NRES_RC_VERSION ${arg_VERSION})
+  string(REPLACE "." ";" parts "${arg_VERSION}.0.0.0")
+  list(SUBLIST parts 0 4 parts)
+  list(JOIN parts "," I18NRES_RC_VERSION_NUMBERS)
+  set(I18NRES_RC_PRODUCT "i18nres")
+  set(I18NRES_RC_COMPANY "The i18nres developers")
+  set(I18NRES_RC_COPYRIGHT "Copyright (c) 2026 The i18nres developers. MIT License.")
+  foreach(name PRODUCT COMPANY COPYRIGHT)
+    if(arg_${name})
+      set(I18NRES_RC_${name} "${arg_${name}}")
+    endif()
+  endforeach()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${PROJECT_SOURCE_DIR}/src/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})

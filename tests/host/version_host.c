@@ -1,5 +1,5 @@
-/* Reads the version resource of i18nres.dll and i18nres.exe as Windows shows it, and checks
-   every field against the version of the headers. Usage: version_host DIRECTORY */
+/* Reads the version resources of i18nres.dll, i18nres.exe and the bundled libiconv-2.dll as
+   Windows shows them, and checks every field. Usage: version_host DIRECTORY */
 #include <windows.h>
 
 #include <stdio.h>
@@ -42,7 +42,7 @@ static void check(const char* directory, const char* file) {
   expect(file, "ProductVersion", field(info, "ProductVersion"), I18NRES_VERSION_STRING);
   expect(file, "ProductName", field(info, "ProductName"), "i18nres");
   expect(file, "OriginalFilename", field(info, "OriginalFilename"), file);
-  expect(file, "InternalName", field(info, "InternalName"), "i18nres");  /* not a target's name */
+  expect(file, "InternalName", field(info, "InternalName"), "i18nres"); /* not a target's name */
   if (strncmp(field(info, "FileDescription"), "i18nres: ", 9) != 0) {
     fprintf(stderr, "%s: no FileDescription\n", file);
     ++failures;
@@ -63,9 +63,34 @@ static void check(const char* directory, const char* file) {
   free(info);
 }
 
+/* The bundled libiconv's own version and licence, and the word that it is bundled. */
+static void checkLibiconv(const char* directory) {
+  char path[MAX_PATH];
+  DWORD handle = 0;
+  snprintf(path, sizeof path, "%s\\libiconv-2.dll", directory);
+  const DWORD size = GetFileVersionInfoSizeA(path, &handle);
+  void* info = size ? malloc(size) : NULL;
+  if (info == NULL || !GetFileVersionInfoA(path, 0, size, info)) {
+    fprintf(stderr, "libiconv-2.dll: no version resource\n");
+    ++failures;
+    free(info);
+    return;
+  }
+  expect("libiconv-2.dll", "FileVersion", field(info, "FileVersion"), "1.14");
+  expect("libiconv-2.dll", "ProductName", field(info, "ProductName"), "GNU libiconv");
+  expect("libiconv-2.dll", "OriginalFilename", field(info, "OriginalFilename"), "libiconv-2.dll");
+  if (strstr(field(info, "FileDescription"), "bundled with i18nres") == NULL ||
+      strstr(field(info, "LegalCopyright"), "LGPL") == NULL) {
+    fprintf(stderr, "libiconv-2.dll: the description or the licence is missing\n");
+    ++failures;
+  }
+  free(info);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   check(argv[1], "i18nres.dll");
   check(argv[1], "i18nres.exe");
+  checkLibiconv(argv[1]);
   return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,15 @@ file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/first
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${WORK}/first ${WORK}/moved)
+# The bundled libiconv stays out of the dynamic linker's search path.
+file(GLOB_RECURSE shadowing ${WORK}/moved/lib/libiconv* ${WORK}/moved/lib/*/libiconv*)
+file(GLOB_RECURSE private ${WORK}/moved/lib/i18nres/libiconv.so.2)
+list(FILTER shadowing EXCLUDE REGEX "/i18nres/")
+if(shadowing OR NOT private)
+  message(FATAL_ERROR "libiconv installed as [${shadowing}], not only as lib/i18nres/libiconv.so.2")
+endif()
+execute_process(COMMAND ${WORK}/moved/bin/i18nres list ${SOURCE}/tests/fixtures/res
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE pc ${WORK}/moved/*/i18nres.pc)
 get_filename_component(pcdir "${pc}" DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pcdir})

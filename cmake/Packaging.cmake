@@ -12,6 +12,9 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
                 ${PROJECT_SOURCE_DIR}/CHANGELOG.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # The resource directories that the README's examples check.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/res ${PROJECT_SOURCE_DIR}/examples/broken
+          DESTINATION examples COMPONENT runtime)
   # The README's links lead here.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
           COMPONENT runtime FILES_MATCHING PATTERN "*.md")

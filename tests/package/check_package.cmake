@@ -2,7 +2,7 @@
 # against it with MSVC's toolchain (clang-cl, lld-link), with MinGW by hand, and with
 # MinGW through CMake's find_package, and runs each under Wine with the package's DLLs.
 # cmake -DBUILD= -DSOURCE= -DWORK= -DVERSION= -DCPACK= -DCC= -DTOOLCHAIN= -DWINE=
-#       -DCLANG_CL= -DLLD_LINK= -DPLATFORM=win32|win64 -DMSVC_TARGET= -DMSVC_MACHINE=
+#       -DCLANG_CL= -DLLD_LINK= -DDLLTOOL= -DPLATFORM=win32|win64 -DMSVC_TARGET= -DMSVC_MACHINE=
 #       -P check_package.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -55,6 +55,14 @@ run_host(msvc_host.exe)
 execute_process(COMMAND ${CC} ${SOURCE}/tests/host/host.c -I${package}/include -L${package}/lib
                         -li18nres -o ${package}/bin/mingw_host.exe COMMAND_ERROR_IS_FATAL ANY)
 run_host(mingw_host.exe ${fixtures})
+
+# An import library made from the shipped lib/i18nres.def with dlltool, as another
+# toolchain's user would make one.
+execute_process(COMMAND ${DLLTOOL} -d ${package}/lib/i18nres.def -l ${WORK}/libfromdef.a
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CC} ${SOURCE}/tests/host/host.c -I${package}/include ${WORK}/libfromdef.a
+                        -o ${package}/bin/def_host.exe COMMAND_ERROR_IS_FATAL ANY)
+run_host(def_host.exe ${fixtures})
 
 # MinGW with CMake: find_package(i18nres) from the package. (A cross build searches only
 # its own root for packages, so the package directory is named.)

@@ -1,6 +1,6 @@
 # Installs the build into one prefix, moves the prefix, and builds and runs the consumer
 # against the moved install through pkg-config alone, as a user who unpacked it elsewhere.
-# cmake -DBUILD= -DSOURCE= -DWORK= -DCC= -DPKG_CONFIG= -P check_relocated.cmake
+# cmake -DBUILD= -DSOURCE= -DWORK= -DCC= -DPKG_CONFIG= -DBUNDLED=ON|OFF -P check_relocated.cmake
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/first
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -9,7 +9,7 @@ file(RENAME ${WORK}/first ${WORK}/moved)
 file(GLOB_RECURSE shadowing ${WORK}/moved/lib/libiconv* ${WORK}/moved/lib/*/libiconv*)
 file(GLOB_RECURSE private ${WORK}/moved/lib/i18nres/libiconv.so.2)
 list(FILTER shadowing EXCLUDE REGEX "/i18nres/")
-if(shadowing OR NOT private)
+if(shadowing OR (BUNDLED AND NOT private))
   message(FATAL_ERROR "libiconv installed as [${shadowing}], not only as lib/i18nres/libiconv.so.2")
 endif()
 execute_process(COMMAND ${WORK}/moved/bin/i18nres list ${SOURCE}/tests/fixtures/res

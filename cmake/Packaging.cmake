@@ -12,6 +12,29 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
                 ${PROJECT_SOURCE_DIR}/CHANGELOG.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+  # What the DLL and the checker hold of others' work, with each licence's text as Debian
+  # records it for the package the work was built from.
+  string(REPLACE "_" "-" mingw_arch "${CMAKE_SYSTEM_PROCESSOR}")
+  if(mingw_arch STREQUAL "i686")
+    set(mingw_dev mingw-w64-i686-dev)
+  else()
+    set(mingw_dev mingw-w64-x86-64-dev)
+  endif()
+  foreach(notice GCC:gcc-mingw-w64-base MINGW:${mingw_dev} CLI11:libcli11-dev
+                 JSON:nlohmann-json3-dev)
+    string(REPLACE ":" ";" notice "${notice}")
+    list(GET notice 0 name)
+    list(GET notice 1 package)
+    set(copyright /usr/share/doc/${package}/copyright)
+    if(NOT EXISTS ${copyright})
+      message(FATAL_ERROR "${copyright} is missing: apt-get install ${package}")
+    endif()
+    file(READ ${copyright} NOTICE_${name})
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/third-party-notices.txt.in
+                 ${licences}/THIRD-PARTY-NOTICES.txt @ONLY)
+  install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT runtime)
   # The resource directories that the README's examples check.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/res ${PROJECT_SOURCE_DIR}/examples/broken
           DESTINATION examples COMPONENT runtime)
@@ -26,7 +49,9 @@ if(WIN32)
       message(FATAL_ERROR "the text of the LGPL version 2 is not in /usr/share/common-licenses")
     endif()
     configure_file(${I18NRES_LGPL_TEXT} ${licences}/COPYING.LIB COPYONLY)
+    # The LGPL counts the scripts that build the library as part of its source.
     install(FILES ${licences}/COPYING.LIB ${I18NRES_ICONV_SOURCE_TARBALL}
+                  ${PROJECT_SOURCE_DIR}/cmake/Libiconv.cmake
             DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
   endif()
   set(CPACK_GENERATOR ZIP)

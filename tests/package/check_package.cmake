@@ -23,9 +23,17 @@ foreach(file bin/i18nres.dll bin/libiconv-2.dll bin/i18nres.exe include/i18nres/
              lib/i18nres.lib lib/i18nres.def lib/cmake/i18nres/i18nresConfig.cmake
              examples/res/lang_zh_CN.properties examples/broken/lang_en.properties
              share/doc/i18nres/README.md share/doc/i18nres/CHANGELOG.md share/doc/i18nres/docs/windows.md share/doc/i18nres/LICENSE share/doc/i18nres/COPYING.LIB
-             share/doc/i18nres/iconv-3.0.1.tgz)
+             share/doc/i18nres/iconv-3.0.1.tgz share/doc/i18nres/Libiconv.cmake
+             share/doc/i18nres/THIRD-PARTY-NOTICES.txt)
   if(NOT EXISTS ${package}/${file})
     message(FATAL_ERROR "the package lacks ${file}")
+  endif()
+endforeach()
+file(READ ${package}/share/doc/i18nres/THIRD-PARTY-NOTICES.txt notices)
+foreach(component "GCC Runtime Library Exception" winpthreads CLI11 nlohmann-json
+                  "Library General Public License")
+  if(NOT notices MATCHES "${component}")
+    message(FATAL_ERROR "the third-party notices do not name ${component}")
   endif()
 endforeach()
 file(GLOB top RELATIVE ${WORK} ${WORK}/*)

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "ascii.hpp"
 #include "iconv_call.hpp"
 #include "platform/platform.hpp"
 #include "utf8.hpp"
@@ -110,8 +111,7 @@ const EncodingTable* tableFor(std::string_view encoding) noexcept {
   std::atomic_flag& busy = theTablesBusy;
   auto& tables = theTables;
   try {
-    std::string name(encoding);
-    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    std::string name = asciiUpper(encoding);
     const SpinLock held(busy);
     if (const auto found = tables.find(name); found != tables.end()) return found->second.get();
     std::unique_ptr<EncodingTable> built = buildTable(name);
@@ -169,9 +169,7 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 
 std::optional<std::string> resolveEncoding(std::string_view name) {
   std::string chosen(name);
-  std::string upper = chosen;
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (upper == "ANSI") {
+  if (equalsIgnoringAsciiCase(name, "ANSI")) {
     const std::optional<std::string> ansi = platform::ansiEncodingName();
     if (!ansi) return std::nullopt;
     chosen = *ansi;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ascii.hpp"
 #include "platform.hpp"
 
 namespace i18nres::platform {
@@ -25,23 +26,14 @@ std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
 
 namespace {
 
-bool startsWithIgnoringCase(std::string_view name, std::string_view prefix) noexcept {
-  if (name.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    const unsigned char lower = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    if (lower != static_cast<unsigned char>(prefix[i])) return false;
-  }
-  return true;
-}
-
 // Whether name matches lang_*.properties with ASCII letter case ignored, as a Windows
 // file search does.
 bool isLanguageFileName(std::string_view name) noexcept {
   constexpr std::string_view kPrefix = "lang_";
   constexpr std::string_view kSuffix = ".properties";
-  return name.size() >= kPrefix.size() + kSuffix.size() && startsWithIgnoringCase(name, kPrefix) &&
-         startsWithIgnoringCase(name.substr(name.size() - kSuffix.size()), kSuffix);
+  return name.size() >= kPrefix.size() + kSuffix.size() &&
+         startsWithIgnoringAsciiCase(name, kPrefix) &&
+         startsWithIgnoringAsciiCase(name.substr(name.size() - kSuffix.size()), kSuffix);
 }
 
 struct DirCloser {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "ascii.hpp"
 #include "convert.hpp"
 #include "iconv_call.hpp"
 #include "utf8.hpp"
@@ -56,11 +57,7 @@ bool hasForm(char32_t codePoint, const std::string& encoding) {
   return has;
 }
 
-bool isGb2312(const std::string& encoding) {
-  std::string upper = encoding;
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return upper == "GB2312";
-}
+bool isGb2312(const std::string& encoding) { return equalsIgnoringAsciiCase(encoding, "GB2312"); }
 
 std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
   return convertAll("UTF-8", "gb2312", gb2312);

@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "ascii.hpp"
 #include "po.hpp"
 #include "reader.hpp"
 #include "utf8.hpp"
@@ -173,10 +174,7 @@ std::optional<std::string> poLanguage(const std::string& fileName, const PoFile&
                                       std::string& why) {
   std::optional<std::string> header = po.headerField("Language");
   if (header && *header == "und") header = "";
-  const bool libraryName = fileName.size() >= 5 && (fileName[0] | 0x20) == 'l' &&
-                           (fileName[1] | 0x20) == 'a' && (fileName[2] | 0x20) == 'n' &&
-                           (fileName[3] | 0x20) == 'g' && fileName[4] == '_';
-  if (libraryName) {
+  if (startsWithIgnoringAsciiCase(fileName, "lang_")) {
     const std::string named(*languageFromFileName(fileName));
     if (header && !header->empty() && *header != named) {
       why = "the name says the language is '" + named + "' but the header's Language is '" +

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "ascii.hpp"
 #include "commands.hpp"
 #include "gb2312.hpp"
 #include "gettext.hpp"
@@ -38,9 +39,11 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
   }
   try {
     PoFile po = readPo(bytes);
-    std::string charset = po.charset();
-    for (char& c : charset) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (charset.empty() || charset == "UTF-8" || charset == "UTF8") return po;
+    const std::string charset = po.charset();
+    if (charset.empty() || equalsIgnoringAsciiCase(charset, "UTF-8") ||
+        equalsIgnoringAsciiCase(charset, "UTF8")) {
+      return po;
+    }
     // The tools' own libiconv converts it, as msgconv would.
     const std::optional<std::string> utf8 = convertAll("UTF-8", po.charset().c_str(), bytes);
     if (!utf8) {

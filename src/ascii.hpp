@@ -1,0 +1,35 @@
+// ASCII letter case, as Windows compares file names and libiconv encoding names: every
+// other byte is compared as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace i18nres {
+
+constexpr char asciiUpper(char c) noexcept {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// text with its ASCII letters in upper case.
+inline std::string asciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = asciiUpper(c);
+  return upper;
+}
+
+constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+constexpr bool startsWithIgnoringAsciiCase(std::string_view text,
+                                           std::string_view prefix) noexcept {
+  return text.size() >= prefix.size() &&
+         equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace i18nres

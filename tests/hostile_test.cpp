@@ -137,12 +137,16 @@ bool resetPeakResident() {
 struct Residence {
   std::size_t peak;
   std::size_t after;
+  std::size_t mapped;  // address space still taken once it is done, resident or not
 };
 
 Residence residenceOfLoad(Catalogue& catalogue, const TempDir& dir) {
   const std::size_t before = residentBytes("VmRSS:");
+  const std::size_t mappedBefore = residentBytes("VmSize:");
   loadLanguageFile(catalogue, dir.str(), "lang_x.properties");
-  return Residence{residentBytes("VmHWM:") - before, residentBytes("VmRSS:") - before};
+  const std::size_t mapped = residentBytes("VmSize:");
+  return Residence{residentBytes("VmHWM:") - before, residentBytes("VmRSS:") - before,
+                   mapped > mappedBefore ? mapped - mappedBefore : 0};
 }
 
 // Memory follows the entries a file holds, not its lines: the index sized for lines that
@@ -172,6 +176,9 @@ TEST(HostileFiles, MemoryFollowsTheEntriesNotTheLines) {
     // The piece buffer and the pages the entries touch; a generous bound.
     EXPECT_LT(used.peak, 32 * kMiB) << c.what;
     EXPECT_LT(used.after, 4 * kMiB) << c.what;
+    // What the reservation took and the entries do not need is given back: in a 32-bit
+    // process it is address space that other loads need.
+    EXPECT_LT(used.mapped, 8 * kMiB) << c.what;
   }
 }
 

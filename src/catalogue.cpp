@@ -29,6 +29,20 @@
 //   the mark 0xFFFF twice and two 32-bit lengths. A slot's text length is the text's
 //   length, or 0xFFFF for one of 0xFFFF bytes or more; then the record tells.
 // - Eight tags are read as one little-endian word: byte i of the word is slot i.
+//
+// The finished layout, which finish() builds once a file is read, and what find relies on.
+//
+// - There are as many buckets as entries, so a bucket holds about one. A key's bucket is
+//   bucketOf its hash, which takes the high bits of the hash's low 32-bit word; its
+//   filter bit is filterBit of the hash, from the lowest three bits. The two share no
+//   bit while there are fewer than 2^29 buckets (the arena's 4 GiB holds fewer records),
+//   so the keys of one bucket still set different bits.
+// - The arena holds every record once, sorted by bucket: bucket b's records lie from
+//   starts_[b] to starts_[b + 1], so starts_[0] is 0 and starts_[buckets_] is used_.
+//   Offsets are 32 bits because the arena is at most kArenaLimit bytes.
+// - Bit filterBit(hash) of filters_[b] is set for every key in bucket b; a clear bit
+//   proves that a key is absent without reading its bucket's records.
+// - A finished table has no building index; an add first makes one again.
 namespace i18nres {
 
 namespace {
@@ -43,6 +57,8 @@ static_assert(kHeldTag > 1,
               "zeroBytes never flags an empty slot as a match");
 static_assert(kMinimumSlots % 8 == 0, "the index is whole groups of eight slots");
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
+static_assert(kArenaLimit <= std::numeric_limits<std::uint32_t>::max(),
+              "a finished table keeps its bucket offsets in 32 bits");
 
 // Mixes the bits of x into every bit of the result (splitmix64's finaliser).
 constexpr std::uint64_t mix(std::uint64_t x) noexcept {
@@ -172,6 +188,17 @@ std::uint16_t slotLength(std::size_t textLength) noexcept {
   return static_cast<std::uint16_t>(std::min<std::size_t>(textLength, kLongRecord));
 }
 
+// The bucket of a finished table of this many buckets where a key of this hash lies.
+[[gnu::always_inline]] inline std::size_t bucketOf(std::size_t hash, std::size_t buckets) noexcept {
+  return static_cast<std::size_t>((std::uint64_t{static_cast<std::uint32_t>(hash)} * buckets) >>
+                                  32);
+}
+
+// The bit that a key of this hash sets in its bucket's filter byte.
+[[gnu::always_inline]] inline std::uint8_t filterBit(std::size_t hash) noexcept {
+  return static_cast<std::uint8_t>(1u << (hash & 7));
+}
+
 // Few languages are compared one by one, which is cheaper than hashing the name.
 constexpr std::size_t kListedLanguages = 4;
 
@@ -288,7 +315,11 @@ std::size_t LanguageTable::hashOf(std::string_view key) noexcept {
 }
 
 std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t hash) {
-  if (!groups_) rebuildIndex(kMinimumSlots);
+  if (finished()) {
+    reopen();
+  } else if (!groups_) {
+    rebuildIndex(kMinimumSlots);
+  }
   std::size_t slot = kPresent;
   return probe(key, hash, &slot).data() != nullptr ? kPresent : slot;
 }
@@ -366,7 +397,32 @@ std::string_view LanguageTable::probe(std::string_view key, std::size_t hash,
   }
 }
 
+// Reads the key's bucket only when its filter bit is set, then the bucket's records in
+// turn; most buckets hold one.
+std::string_view LanguageTable::find(std::string_view key, std::size_t hash) const noexcept {
+  const std::size_t b = bucketOf(hash, buckets_);
+  if ((filters_[b] & filterBit(hash)) == 0) return {};
+  const char* record = arena_.get() + starts_[b];
+  const char* const end = arena_.get() + starts_[b + 1];
+  while (record != end) {
+    std::uint16_t lengths[2];
+    std::memcpy(lengths, record, sizeof lengths);
+    if (lengths[0] != kLongRecord) {
+      const char* text = record + 4 + lengths[0];
+      if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
+        return std::string_view(text, lengths[1]);
+      record = text + lengths[1];
+    } else {
+      const Record held = recordAt(record);
+      if (sameBytes(held.key, key)) return held.text;
+      record = held.text.data() + held.text.size();
+    }
+  }
+  return {};
+}
+
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+  if (finished()) return find(key, hash);
   if (!groups_) return {};
   return probe(key, hash, nullptr);
 }
@@ -374,17 +430,17 @@ std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) c
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;
   result.reserve(size_);
-  for (std::size_t g = 0; groups_ && g <= groupMask_; ++g) {
-    const Group& group = groups_[g];
-    for (std::size_t i = 0; i < 8; ++i) {
-      if (group.tags[i] != 0) result.push_back(recordAt(arena_.get() + group.offsets[i]).key);
-    }
+  for (std::size_t offset = 0; offset < used_;) {
+    const Record record = recordAt(arena_.get() + offset);
+    result.push_back(record.key);
+    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
   std::sort(result.begin(), result.end());
   return result;
 }
 
 void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
+  if (finished()) reopen();
   const std::size_t slots = slotsFor(size_ + entries);
   if (slots > slotCount()) rebuildIndex(slots);
   if (recordBytes <= kArenaLimit - used_ && used_ + recordBytes > capacity_) {
@@ -392,7 +448,84 @@ void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
   }
 }
 
-void LanguageTable::shrink() noexcept {
+void LanguageTable::reopen() {
+  rebuildIndex(slotsFor(size_ + 1));
+  starts_.reset();
+  filters_ = nullptr;
+  buckets_ = 0;
+}
+
+void LanguageTable::layOut() {
+  const std::size_t buckets = size_;
+  const std::size_t indexBytes = (buckets + 1) * sizeof(std::uint32_t) + buckets;
+  std::unique_ptr<std::uint32_t[], Free> starts(
+      static_cast<std::uint32_t*>(platform::allocateLargeBlock(indexBytes)));
+  std::unique_ptr<char, Free> arena(static_cast<char*>(platform::allocateLargeBlock(used_)));
+  std::unique_ptr<std::uint32_t[], Free> bucketOfRecord(
+      static_cast<std::uint32_t*>(std::malloc(size_ * sizeof(std::uint32_t))));
+  if (!starts || !arena || !bucketOfRecord) throw std::bad_alloc();
+  std::memset(starts.get(), 0, indexBytes);
+  auto* filters = reinterpret_cast<std::uint8_t*>(starts.get() + buckets + 1);
+
+  // Each bucket's bytes and filter, then where each bucket starts.
+  const std::uint64_t seed = processSeed();
+  std::size_t i = 0;
+  for (std::size_t offset = 0; offset < used_; ++i) {
+    const Record record = recordAt(arena_.get() + offset);
+    const std::size_t hash = hashKey(record.key, seed);
+    const std::size_t b = bucketOf(hash, buckets);
+    const std::size_t end =
+        static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
+    starts[b] += static_cast<std::uint32_t>(end - offset);
+    filters[b] |= filterBit(hash);
+    bucketOfRecord[i] = static_cast<std::uint32_t>(b);
+    offset = end;
+  }
+  std::uint32_t at = 0;
+  for (std::size_t b = 0; b <= buckets; ++b) {
+    const std::uint32_t bytes = starts[b];
+    starts[b] = at;
+    at += bytes;
+  }
+  // Each record to the end of its bucket so far: starts[b] ends as where b + 1 starts.
+  i = 0;
+  for (std::size_t offset = 0; offset < used_; ++i) {
+    const Record record = recordAt(arena_.get() + offset);
+    const std::size_t size =
+        static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get()) - offset;
+    std::uint32_t& cursor = starts[bucketOfRecord[i]];
+    std::memcpy(arena.get() + cursor, arena_.get() + offset, size);
+    cursor += static_cast<std::uint32_t>(size);
+    offset += size;
+  }
+  std::memmove(starts.get() + 1, starts.get(), buckets * sizeof(std::uint32_t));
+  starts[0] = 0;
+  assert(starts[buckets] == used_);
+
+  groups_.reset();
+  groupMask_ = 0;
+  arena_ = std::move(arena);
+  capacity_ = used_;
+  starts_ = std::move(starts);
+  filters_ = filters;
+  buckets_ = buckets;
+}
+
+void LanguageTable::finish() noexcept {
+  if (finished()) return;
+  if (size_ == 0) {  // nothing to keep: the reservation goes back
+    groups_.reset();
+    groupMask_ = 0;
+    arena_.reset();
+    used_ = capacity_ = 0;
+    return;
+  }
+  try {
+    layOut();
+    return;
+  } catch (const std::bad_alloc&) {
+    // The table stays as built, with what it left unused given back where it can.
+  }
   // An index reserved for lines that held no entry is rebuilt to fit the entries.
   if (groups_ && slotsFor(size_) < slotCount()) {
     try {

@@ -19,12 +19,17 @@ namespace i18nres {
 //
 // Each entry is one record in a byte arena: its key length and text length (16 bits
 // each; 0xFFFF and two 32-bit lengths for the rare longer ones), then the key, then the
-// text. An open-addressing hash index, at most three quarters full, holds the record
-// offsets in groups of eight, with one byte of each key's hash and the text's length beside
-// them, so that a probe rarely reads a record that is not the one it
-// looks for, and a hit's copy can be sized before its record is read. The invariants the
-// index keeps are stated where it is built, in catalogue.cpp.
-// Nothing outside observes the order of the entries except keys(), which sorts them.
+// text. A table is built, then finished:
+// - While it is built, an open-addressing hash index, at most three quarters full, holds
+//   the record offsets in groups of eight, with one byte of each key's hash and the
+//   text's length beside them, so that adding a key finds a duplicate without reading
+//   records that are not it.
+// - finish() then lays it out for reading, once its file is read: the records sorted by
+//   bucket (about one entry per bucket), a 4-byte offset where each bucket starts, and
+//   one filter byte per bucket with a bit set for each key that it holds. A miss mostly
+//   reads its filter byte alone; a hit reads its bucket's offsets and its record.
+// The invariants of both layouts are stated in catalogue.cpp. Nothing outside observes
+// the order of the entries except keys(), which sorts them.
 class LanguageTable {
  public:
   // Adds key with text unless key is present; returns whether it was added. Both are kept
@@ -71,9 +76,14 @@ class LanguageTable {
   // an allocation failure it throws and leaves the table as it was.
   void reserve(std::size_t entries, std::size_t recordBytes);
 
-  // Gives back what a file's read left unused, the arena's spare room and index slots
-  // that no entry needs, in place where it can.
-  void shrink() noexcept;
+  // Lays the table out for reading once its file is read, in blocks sized to fit the
+  // entries, and gives back the building index. Keys added later still go in (the
+  // building index is made again for them). When memory is short the table stays as it
+  // was built, which still works.
+  void finish() noexcept;
+
+  // Whether finish() laid the table out for reading.
+  bool finished() const noexcept { return buckets_ != 0; }
 
  private:
   struct Group {
@@ -100,8 +110,10 @@ class LanguageTable {
   std::size_t freeSlotForNewKey(std::string_view key, std::size_t hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
-  // The text of key, or a view with a null data(); then (if vacancy is given) also the
-  // slot where key would go.
+  // The text of key in a finished table, or a view with a null data().
+  std::string_view find(std::string_view key, std::size_t hash) const noexcept;
+  // The text of key in the building index, or a view with a null data(); then (if
+  // vacancy is given) also the slot where key would go.
   std::string_view probe(std::string_view key, std::size_t hash,
                          std::size_t* vacancy) const noexcept;
   // The first empty slot for this hash in an index of mask + 1 groups.
@@ -114,6 +126,10 @@ class LanguageTable {
   // The index's slots; 0 before the first key.
   std::size_t slotCount() const noexcept;
   void growArena(std::size_t capacity);
+  // Builds the finished layout, or throws and keeps the table as built.
+  void layOut();
+  // Makes a finished table ready for adds again: rebuilds the building index.
+  void reopen();
 
   std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
   std::size_t used_ = 0;
@@ -122,6 +138,11 @@ class LanguageTable {
   std::unique_ptr<Group[], Free> groups_;
   std::size_t groupMask_ = 0;  // the number of groups, less one
   std::size_t size_ = 0;
+  // Finished: buckets_ + 1 offsets into the arena (bucket b's records lie from the b-th to
+  // the next), then buckets_ filter bytes, in one block; buckets_ is 0 before finish().
+  std::unique_ptr<std::uint32_t[], Free> starts_;
+  const std::uint8_t* filters_ = nullptr;
+  std::size_t buckets_ = 0;
 };
 
 // The key hash under a given seed; LanguageTable::hashOf is this under the process's seed.

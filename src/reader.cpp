@@ -250,8 +250,11 @@ void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, Lin
 
 }  // namespace
 
-void readLanguageSource(ByteSource& file, LanguageTable& table, LoadObserver* observer,
-                        std::size_t pieceSize, std::string_view encoding) {
+namespace {
+
+// Reads every line of file into table, through a buffer of at most pieceSize bytes.
+void readLines(ByteSource& file, LanguageTable& table, LoadObserver* observer,
+               std::size_t pieceSize, std::string_view encoding) {
   BoundedSource source(file);
   PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
   LineReader lines(table, observer, encoding);
@@ -264,7 +267,14 @@ void readLanguageSource(ByteSource& file, LanguageTable& table, LoadObserver* ob
   } else {
     readInPieces(source, buffer, held, lines, table);
   }
-  table.shrink();
+}
+
+}  // namespace
+
+void readLanguageSource(ByteSource& file, LanguageTable& table, LoadObserver* observer,
+                        std::size_t pieceSize, std::string_view encoding) {
+  readLines(file, table, observer, pieceSize, encoding);
+  table.finish();  // once the buffer is given back, so that the two never add up
 }
 
 }  // namespace i18nres

@@ -71,7 +71,7 @@ TEST(Catalogue, RegisteringTwiceKeepsTheFirstTable) {
   EXPECT_EQ(lookup(catalogue, "en", "ok"), "first");
 }
 
-TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowth) {
+TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowthAndFinishing) {
   LanguageTable table;
   for (int i = 0; i < 5000; ++i) {
     ASSERT_TRUE(table.add("key." + std::to_string(i), "text " + std::to_string(i)));
@@ -79,12 +79,43 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowth) {
   EXPECT_FALSE(table.add("key.7", "replaced"));
   EXPECT_TRUE(table.add("", "empty key"));
   EXPECT_EQ(table.size(), 5001u);
-  for (int i = 0; i < 5000; ++i) {
-    ASSERT_EQ(found(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
-  }
-  EXPECT_EQ(found(table.textOf("")), "empty key");
-  EXPECT_FALSE(found(table.textOf("key.5000")));
-  EXPECT_FALSE(found(table.textOf("key.")));
+  auto holdsEveryEntry = [&table](int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(found(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
+    }
+    EXPECT_EQ(found(table.textOf("")), "empty key");
+    // Misses: absent keys of every bucket, most of them turned away by the filter bytes.
+    for (int i = count; i < 3 * count; ++i) {
+      ASSERT_FALSE(found(table.textOf("key." + std::to_string(i)))) << i;
+    }
+    EXPECT_FALSE(found(table.textOf("key.")));
+  };
+  holdsEveryEntry(5000);
+  table.finish();
+  EXPECT_TRUE(table.finished());
+  holdsEveryEntry(5000);
+  EXPECT_EQ(table.keys().size(), 5001u);
+
+  // A finished table still takes keys, and still keeps the first text of each.
+  EXPECT_FALSE(table.add("key.7", "replaced"));
+  EXPECT_FALSE(table.finished());
+  EXPECT_TRUE(table.add("key.5000", "text 5000"));
+  table.finish();
+  holdsEveryEntry(5001);
+}
+
+TEST(LanguageTable, AFinishedTableOfOneEntryOrNoneAnswers) {
+  LanguageTable none;
+  none.reserve(100, 1000);
+  none.finish();
+  EXPECT_FALSE(found(none.textOf("")));
+  EXPECT_TRUE(none.keys().empty());
+
+  LanguageTable one;
+  one.add("", "");
+  one.finish();
+  EXPECT_EQ(found(one.textOf("")), "");
+  EXPECT_FALSE(found(one.textOf("a")));
 }
 
 TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
@@ -100,7 +131,7 @@ TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
       if (table.add(key, text)) entries.emplace_back(key, text);
     }
   }
-  table.shrink();
+  table.finish();
   ASSERT_EQ(table.size(), entries.size());
   for (const auto& [key, text] : entries) {
     ASSERT_EQ(found(table.textOf(key)), text) << key.size() << "/" << text.size();

@@ -42,6 +42,10 @@ std::optional<std::string> ansiEncodingName();
 // it may then back with large pages where it can. Small blocks are left as they are.
 void adviseLargeBlock(void* block, std::size_t size) noexcept;
 
+// Allocates a block that std::free releases, or returns null. A large one starts where a
+// large page does, so that large pages can cover all of it.
+void* allocateLargeBlock(std::size_t size) noexcept;
+
 // A language file opened for reading. A read error ends the file where it happened.
 class File final : public ByteSource {
  public:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -82,6 +83,15 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept {
   static_cast<void>(block);
   static_cast<void>(size);
 #endif
+}
+
+void* allocateLargeBlock(std::size_t size) noexcept {
+  constexpr std::size_t kHugePage = std::size_t{1} << 21;
+  if (size < 2 * kHugePage) return std::malloc(size);
+  void* block = nullptr;
+  if (posix_memalign(&block, kHugePage, size) != 0) return nullptr;
+  adviseLargeBlock(block, size);
+  return block;
 }
 
 File::~File() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "platform.hpp"
@@ -66,6 +67,8 @@ std::optional<std::string> ansiEncodingName() { return "CP" + std::to_string(Get
 
 // Large pages need a privilege that hosts do not hold, so blocks stay as they are.
 void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
+
+void* allocateLargeBlock(std::size_t size) noexcept { return std::malloc(size); }
 
 File::~File() {
   if (descriptor_ != -1) _close(descriptor_);

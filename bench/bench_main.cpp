@@ -1,16 +1,20 @@
 // Benchmarks: lookups and loads of i18nres beside glibc's dgettext over .mo files compiled
-// from the same texts, and beside one iconv stream over the same bytes, at the catalogue
-// sizes hosts have: 1,000 to 1,000,000 keys in one language and the fallback, and 20 or
-// 200 languages of 10,000 keys.
+// from the same texts, and beside the floors (floors.hpp) built from the same catalogue,
+// at the catalogue sizes hosts have: 1,000 to 1,000,000 keys in one language and the
+// fallback, and 20 or 200 languages of 10,000 keys.
 //
-// Run: build/native/i18nres_bench --benchmark_repetitions=5
-// (prints the figures, then a table of each size beside dgettext, with the ratios)
+// Run: build/native/i18nres_bench   (I18NRES_BENCH_SIZES=04 picks sizes,
+//      I18NRES_BENCH_ROUNDS=7 the rounds)
+// It prints each figure, then tables of each size beside the floors and dgettext, with the
+// ratios and the targets.
 //
-// Each size runs in a process of its own (this program, started again with
+// Within a size, every variant runs once per round, in an order shuffled anew each round
+// (Google Benchmark's random interleaving), so that the drift of a shared machine reaches
+// every variant alike; a figure is the median of the rounds, with their least and
+// greatest. Each size runs in a process of its own (this program, started again with
 // I18NRES_BENCH_SIZE set), so that neither library carries caches from one size into the
 // next: glibc keeps every translation it converted for dgettext.
 #include <benchmark/benchmark.h>
-#include <iconv.h>
 #include <libintl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +32,13 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "catalogue.hpp"
+#include "floors.hpp"
 #include "i18nres/i18nres.h"
+#include "loader.hpp"
 
 extern char** environ;
 
@@ -79,20 +86,22 @@ fs::path benchRoot() {
   return root;
 }
 
-// The generated resources of one size: the language files, and the texts of the
-// language that lookups ask for as a gettext catalogue of its own domain.
+// The generated resources of one size: the language files, the hit language's texts as
+// the library stores them, and the same texts as a gettext catalogue of its own domain.
 struct Fixture {
   Size size;
   std::string directory;
+  std::vector<std::string> files;
   std::string domain;
   std::string moRoot;
   std::size_t fileBytes = 0;
   std::size_t entries = 0;
-  std::string allBytes;  // every language file, back to back (kept for one size only)
-  std::vector<std::string> keys;
+  std::size_t storedBytes = 0;    // keys and GB2312 texts of every language, 4 bytes per entry
+  std::vector<std::string> keys;  // shuffled
+  std::vector<bench::Entry> hitEntries;
   std::string hitLanguage;
 
-  explicit Fixture(const Size& s, bool keepBytes) : size(s) {
+  Fixture(const Size& s, const bench::Gb2312Table& table) : size(s) {
     const fs::path root = benchRoot() / size.name();
     const fs::path res = root / "res";
     fs::create_directories(res);
@@ -101,11 +110,17 @@ struct Fixture {
     hitLanguage = languageName(size, hit);
     for (int l = 0; l < size.languages; ++l) {
       std::string file;
-      for (int k = 0; k < size.keys; ++k) file += "#" + keys[k] + "=" + textFor(l, k) + "\n";
-      std::ofstream(res / ("lang_" + languageName(size, l) + ".properties"), std::ios::binary)
-          << file;
+      for (int k = 0; k < size.keys; ++k) {
+        const std::string text = textFor(l, k);
+        file += "#" + keys[k] + "=" + text + "\n";
+        std::string stored;
+        table.convert(text, stored);
+        storedBytes += keys[k].size() + stored.size() + 4;
+        if (l == hit) hitEntries.push_back(bench::Entry{keys[k], stored});
+      }
+      files.push_back((res / ("lang_" + languageName(size, l) + ".properties")).string());
+      std::ofstream(files.back(), std::ios::binary) << file;
       fileBytes += file.size();
-      if (keepBytes) allBytes += file;
     }
     entries = static_cast<std::size_t>(size.languages) * size.keys;
     domain = "i18nres_bench_" + size.name();
@@ -129,15 +144,8 @@ struct Fixture {
   }
 };
 
-// The size that the iconv stream and the memory target are measured on.
+// The size that the load and memory targets are measured on.
 constexpr int kReference = 4;  // 20 x 10,000
-
-Fixture& fixture(int index) {
-  static std::map<int, std::unique_ptr<Fixture>> fixtures;
-  auto& slot = fixtures[index];
-  if (!slot) slot = std::make_unique<Fixture>(kSizes[index], index == kReference);
-  return *slot;
-}
 
 void loadOnly(const std::string& directory) {
   clearI18nResources();
@@ -145,10 +153,10 @@ void loadOnly(const std::string& directory) {
 }
 
 // The keys to ask for, in a shuffled order, packed into one buffer so that the loop
-// itself costs both libraries as little memory traffic as possible.
+// itself costs every variant as little memory traffic as possible.
 struct KeyList {
-  KeyList(const Fixture& f, const std::string& suffix) {
-    for (const std::string& key : f.keys) bytes += key + suffix + '\0';
+  KeyList(const std::vector<std::string>& from, const std::string& suffix) {
+    for (const std::string& key : from) bytes += key + suffix + '\0';
     for (std::size_t at = 0; at < bytes.size(); at += std::strlen(&bytes[at]) + 1) {
       keys.push_back(&bytes[at]);
     }
@@ -157,100 +165,158 @@ struct KeyList {
   std::vector<const char*> keys;
 };
 
-void lookups(benchmark::State& state, const std::string& suffix) {
-  Fixture& f = fixture(static_cast<int>(state.range(0)));
-  loadOnly(f.directory);
-  const KeyList list(f, suffix);
+// Asks for each key in turn, as often as the benchmark wants; ask(key) does one lookup.
+template <typename Ask>
+void askEach(benchmark::State& state, const KeyList& list, Ask ask) {
   const std::vector<const char*>& keys = list.keys;
-  const char* language = f.hitLanguage.c_str();
   std::size_t i = 0;
   for (auto _ : state) {
-    char* text = nullptr;
-    getI18nRes(language, keys[i], &text);
-    benchmark::DoNotOptimize(text);
-    freeI18nRes(text);
-    i = i + 1 == keys.size() ? 0 : i + 1;
-  }
-  clearI18nResources();
-}
-
-void gettextLookups(benchmark::State& state, const std::string& suffix) {
-  Fixture& f = fixture(static_cast<int>(state.range(0)));
-  const KeyList list(f, suffix);
-  const std::vector<const char*>& keys = list.keys;
-  const char* domain = f.domain.c_str();
-  if (suffix.empty() && dgettext(domain, keys[0]) == keys[0]) {
-    state.SkipWithError("dgettext finds no translation");
-  }
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(dgettext(domain, keys[i]));
+    ask(keys[i]);
     i = i + 1 == keys.size() ? 0 : i + 1;
   }
 }
 
-void BM_Hit(benchmark::State& state) { lookups(state, ""); }
-void BM_GettextHit(benchmark::State& state) { gettextLookups(state, ""); }
-void BM_Miss(benchmark::State& state) { lookups(state, ".absent"); }
-void BM_GettextMiss(benchmark::State& state) { gettextLookups(state, ".absent"); }
-
-void BM_Load(benchmark::State& state) {
-  Fixture& f = fixture(static_cast<int>(state.range(0)));
-  for (auto _ : state) loadOnly(f.directory);
-  clearI18nResources();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.fileBytes));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.entries));
+// A hit's contract: a malloc'ed copy of the text, which the host frees.
+void copyAndFree(std::string_view text) {
+  char* copy = i18nres::copyText(text);
+  benchmark::DoNotOptimize(copy);
+  std::free(copy);
 }
 
-// iconv's input is char** in glibc and const char** in GNU libiconv.
-template <typename Input>
-std::size_t iconvStream(std::size_t (*convert)(iconv_t, Input**, std::size_t*, char**,
-                                               std::size_t*),
-                        iconv_t cd, char** in, std::size_t* inLeft, char** out,
-                        std::size_t* outLeft) {
-  return convert(cd, const_cast<Input**>(in), inLeft, out, outLeft);
-}
+// Everything one size's benchmarks use, made once in its process.
+struct SizeState {
+  bench::Gb2312Table table;
+  Fixture fixture;
+  KeyList hits;
+  KeyList misses;
+  i18nres::Catalogue catalogue;  // the core's own, beside the one behind the C API
+  const i18nres::LanguageTable* language = nullptr;
+  std::unique_ptr<bench::FlatTable> flat;
+  std::unique_ptr<bench::CompactTable> compact;
+  std::string texts;  // the hit texts in the order keys are asked for
+  std::vector<std::string_view> textViews;
 
-// The same load with the texts stored in code page 936 (GBK) rather than GB2312.
-void BM_LoadCodePage(benchmark::State& state) {
-  Fixture& f = fixture(static_cast<int>(state.range(0)));
-  setI18nResEncoding("CP936");
-  for (auto _ : state) loadOnly(f.directory);
-  clearI18nResources();
-  setI18nResEncoding("GB2312");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.fileBytes));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.entries));
-}
-
-void BM_IconvStream(benchmark::State& state) {
-  Fixture& f = fixture(kReference);
-  std::string out(f.allBytes.size(), '\0');
-  for (auto _ : state) {
-    iconv_t cd = iconv_open("gb2312", "UTF-8");
-    char* in = f.allBytes.data();
-    std::size_t inLeft = f.allBytes.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    if (iconvStream(iconv, cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) {
-      state.SkipWithError("iconv failed");
+  explicit SizeState(int index)
+      : fixture(kSizes[index], table), hits(fixture.keys, ""), misses(fixture.keys, ".absent") {
+    i18nres::loadLanguageDirectory(catalogue, fixture.directory);
+    language = catalogue.findLanguage(fixture.hitLanguage);
+    flat = std::make_unique<bench::FlatTable>(fixture.hitEntries);
+    compact = std::make_unique<bench::CompactTable>(fixture.hitEntries);
+    std::map<std::string_view, std::string_view> byKey;
+    for (const bench::Entry& e : fixture.hitEntries) byKey[e.key] = e.text;
+    for (const std::string& key : fixture.keys) texts += byKey[key];
+    std::size_t at = 0;
+    for (const std::string& key : fixture.keys) {
+      textViews.emplace_back(texts.data() + at, byKey[key].size());
+      at += byKey[key].size();
     }
-    iconv_close(cd);
-    benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.allBytes.size()));
+};
+
+// One load's time and the page faults it took.
+struct LoadCost {
+  double seconds;
+  long faults;
+};
+
+LoadCost timedLoad(const std::string& directory) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const auto start = std::chrono::steady_clock::now();
+  loadOnly(directory);
+  const auto end = std::chrono::steady_clock::now();
+  getrusage(RUSAGE_SELF, &after);
+  return LoadCost{std::chrono::duration<double>(end - start).count(),
+                  after.ru_minflt - before.ru_minflt};
 }
 
-void sizes(benchmark::internal::Benchmark* b) {
-  for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) b->Arg(i);
-}
+// Registers the lookup and load variants of one size.
+void registerSize(SizeState& s, int index) {
+  const auto lookup = [&s](const char* name, auto ask) {
+    benchmark::RegisterBenchmark(name, [&s, ask](benchmark::State& state) {
+      ask(state, s);
+    })->MinTime(0.2);
+  };
+  // The C API's catalogue is loaded afresh for each round of its lookups, since the loads'
+  // rounds leave it as they like.
+  lookup("hit", [](benchmark::State& state, SizeState& s) {
+    loadOnly(s.fixture.directory);
+    const char* language = s.fixture.hitLanguage.c_str();
+    askEach(state, s.hits, [language](const char* key) {
+      char* text = nullptr;
+      getI18nRes(language, key, &text);
+      benchmark::DoNotOptimize(text);
+      freeI18nRes(text);
+    });
+  });
+  lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
+    const std::string& language = s.fixture.hitLanguage;
+    askEach(state, s.hits,
+            [&](const char* key) { copyAndFree(s.catalogue.textOf(language, key)); });
+  });
+  lookup("hit.table", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.hits, [&](const char* key) { copyAndFree(s.language->textOf(key)); });
+  });
+  lookup("hit.copy", [](benchmark::State& state, SizeState& s) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+      copyAndFree(s.textViews[i]);
+      i = i + 1 == s.textViews.size() ? 0 : i + 1;
+    }
+  });
+  lookup("hit.flat", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.hits, [&](const char* key) { copyAndFree(s.flat->find(key)); });
+  });
+  lookup("hit.compact", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.hits, [&](const char* key) { copyAndFree(s.compact->find(key)); });
+  });
+  lookup("hit.dgettext", [](benchmark::State& state, SizeState& s) {
+    const char* domain = s.fixture.domain.c_str();
+    if (dgettext(domain, s.hits.keys[0]) == s.hits.keys[0]) {
+      state.SkipWithError("dgettext finds no translation");
+    }
+    askEach(state, s.hits,
+            [domain](const char* key) { benchmark::DoNotOptimize(dgettext(domain, key)); });
+  });
+  lookup("miss", [](benchmark::State& state, SizeState& s) {
+    loadOnly(s.fixture.directory);
+    const char* language = s.fixture.hitLanguage.c_str();
+    askEach(state, s.misses, [language](const char* key) {
+      char* text = nullptr;
+      getI18nRes(language, key, &text);
+      benchmark::DoNotOptimize(text);
+    });
+  });
+  lookup("miss.flat", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.misses, [&](const char* key) { benchmark::DoNotOptimize(s.flat->find(key)); });
+  });
+  lookup("miss.compact", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.misses,
+            [&](const char* key) { benchmark::DoNotOptimize(s.compact->find(key)); });
+  });
+  lookup("miss.dgettext", [](benchmark::State& state, SizeState& s) {
+    const char* domain = s.fixture.domain.c_str();
+    askEach(state, s.misses,
+            [domain](const char* key) { benchmark::DoNotOptimize(dgettext(domain, key)); });
+  });
 
-BENCHMARK(BM_Hit)->Apply(sizes);
-BENCHMARK(BM_GettextHit)->Apply(sizes);
-BENCHMARK(BM_Miss)->Apply(sizes);
-BENCHMARK(BM_GettextMiss)->Apply(sizes);
-BENCHMARK(BM_Load)->Apply(sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCodePage)->Arg(kReference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IconvStream)->Unit(benchmark::kMillisecond);
+  const auto load = [&s](const char* name, auto run) {
+    benchmark::RegisterBenchmark(name, [&s, run](benchmark::State& state) {
+      for (auto _ : state) run(s);
+      state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.fixture.entries));
+    })->Unit(benchmark::kMillisecond);
+  };
+  load("load", [](SizeState& s) { loadOnly(s.fixture.directory); });
+  load("load.floor",
+       [](SizeState& s) { benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table)); });
+  if (index == kReference) {
+    load("load.cp936", [](SizeState& s) {
+      setI18nResEncoding("CP936");
+      loadOnly(s.fixture.directory);
+      setI18nResEncoding("GB2312");
+    });
+  }
+}
 
 // The peak resident set of this process so far, in KiB. This is ru_maxrss, read as the
 // kernel keeps it per address space (VmHWM): a process that posix_spawn starts inherits
@@ -331,71 +397,190 @@ double peakRss(const std::vector<std::string>& arguments) {
   return std::atof(runAgain(all).c_str());
 }
 
-// Keeps each benchmark's time per iteration (the median, when the run is repeated), to
-// print the table after the run.
-class TableReporter : public benchmark::ConsoleReporter {
+// Keeps every round's time per iteration of each variant.
+class RoundsReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-      if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
-      if (median) medians.insert(name);
-      times[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      rounds[run.run_name.function_name].push_back(run.GetAdjustedCPUTime() /
+                                                   benchmark::GetTimeUnitMultiplier(run.time_unit));
     }
   }
-  double time(const std::string& function, int size) const {
-    const auto found = times.find(function + "/" + (size < 0 ? "" : std::to_string(size)));
-    return found == times.end() ? 0 : found->second;
-  }
-  std::set<std::string> medians;
-  std::map<std::string, double> times;  // seconds
+  std::map<std::string, std::vector<double>> rounds;  // seconds
 };
+
+// A figure over the rounds: the median, the least and the greatest.
+struct Spread {
+  double median = 0, least = 0, most = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return Spread{median, values.front(), values.back()};
+}
 
 double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / peer : 0; }
 
 }  // namespace
 
-// One size's figures, as a size process reports them to the first process.
-struct Row {
-  double hit = 0, gHit = 0, miss = 0, gMiss = 0, loadPerEntry = 0, rss = 0, gRss = 0;
-  double stream = 0, load = 0, loadCodePage = 0;
-};
-
-// In a size process: runs that size's benchmarks and prints its row last.
+// In a size process: loads once to see what a first load costs, runs that size's
+// variants in interleaved rounds, and prints one "FIGURE name median least most" line for
+// each figure, last.
 int runOneSize(int index, int argc, char** argv) {
-  const std::string filter = "--benchmark_filter=(BM_[A-Za-z]+/" + std::to_string(index) + "$" +
-                             // BM_LoadCodePage runs at the reference size only, as registered
-                             (index == kReference ? "|BM_IconvStream" : "") + ")";
+  SizeState state(index);
+  // The first loads of this process, before the benchmark's: the first may pay for fresh
+  // memory (page faults) that later ones find in the allocator.
+  const LoadCost first = timedLoad(state.fixture.directory);
+  const LoadCost second = timedLoad(state.fixture.directory);
+  const LoadCost third = timedLoad(state.fixture.directory);
+  clearI18nResources();
+
+  registerSize(state, index);
+  const char* roundsText = std::getenv("I18NRES_BENCH_ROUNDS");
+  const std::string rounds =
+      "--benchmark_repetitions=" + std::string(roundsText != nullptr ? roundsText : "7");
   std::vector<char*> arguments(argv, argv + argc);
-  arguments.push_back(const_cast<char*>(filter.c_str()));
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  arguments.push_back(const_cast<char*>(rounds.c_str()));
+  arguments.push_back(interleave.data());
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
-  TableReporter reporter;
+  RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  Fixture& f = fixture(index);
-  Row row;
-  row.hit = reporter.time("BM_Hit", index);
-  row.gHit = reporter.time("BM_GettextHit", index);
-  row.miss = reporter.time("BM_Miss", index);
-  row.gMiss = reporter.time("BM_GettextMiss", index);
-  row.load = reporter.time("BM_Load", index);
-  row.loadPerEntry = row.load / static_cast<double>(f.entries);
-  row.rss = peakRss({"i18nres", f.directory});
-  row.gRss = peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)});
-  row.stream = reporter.time("BM_IconvStream", -1);
-  row.loadCodePage = reporter.time("BM_LoadCodePage", index);
+  clearI18nResources();
+
   std::fflush(stdout);
-  std::printf("ROW %g %g %g %g %g %g %g %g %g %g %zu\n", row.hit, row.gHit, row.miss, row.gMiss,
-              row.loadPerEntry, row.rss, row.gRss, row.stream, row.load, row.loadCodePage,
-              f.fileBytes);
+  for (const auto& [name, values] : reporter.rounds) {
+    const Spread s = spreadOf(values);
+    std::printf("FIGURE %s %g %g %g\n", name.c_str(), s.median, s.least, s.most);
+  }
+  const Fixture& f = state.fixture;
+  std::printf("FIGURE first.load %g %g %g\n", first.seconds, second.seconds, third.seconds);
+  std::printf("FIGURE first.faults %ld %ld %ld\n", first.faults, second.faults, third.faults);
+  std::printf("FIGURE rss %g 0 0\n", peakRss({"i18nres", f.directory}));
+  std::printf("FIGURE rss.dgettext %g 0 0\n",
+              peakRss({"gettext", f.domain, f.moRoot, std::to_string(f.size.keys)}));
+  std::printf("FIGURE rss.budget %zu %zu %zu\n", f.storedBytes, f.fileBytes, f.entries);
   std::error_code ignored;
   fs::remove_all(benchRoot(), ignored);
   benchmark::Shutdown();
   return 0;
 }
+
+namespace {
+
+using Figures = std::map<std::string, Spread>;
+
+// "median (least-most)" in nanoseconds.
+std::string nanoseconds(const Spread& s) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f (%.0f-%.0f)", s.median * 1e9, s.least * 1e9, s.most * 1e9);
+  return text;
+}
+
+// The faster of the two table floors for a lookup.
+Spread tableFloor(const Figures& f, const std::string& kind) {
+  const Spread flat = f.count(kind + ".flat") ? f.at(kind + ".flat") : Spread{};
+  const Spread compact = f.count(kind + ".compact") ? f.at(kind + ".compact") : Spread{};
+  return flat.median > 0 && (compact.median == 0 || flat.median < compact.median) ? flat : compact;
+}
+
+void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& all) {
+  std::string targets;
+  char line[256];
+  const auto target = [&](const std::string& what, double value, double most) {
+    std::snprintf(line, sizeof line, "  %-44s %6.3f  (<= %.2f) %s\n", what.c_str(), value, most,
+                  value > 0 && value <= most ? "met" : "NOT MET");
+    targets += line;
+  };
+
+  std::printf(
+      "\nLookups, ns: median (least-most) of the rounds; floor: the faster of flat and "
+      "compact\n%-12s %-22s %8s %6s %8s %6s | %-22s %8s %6s %8s %6s\n",
+      "size", "hit", "floor", "/floor", "dgettext", "/dg", "miss", "floor", "/floor", "dgettext",
+      "/dg");
+  for (const int i : chosen) {
+    if (!all.count(i)) continue;
+    const Figures& f = all.at(i);
+    const auto get = [&f](const std::string& name) {
+      return f.count(name) ? f.at(name) : Spread{};
+    };
+    const Spread hit = get("hit"), miss = get("miss");
+    const Spread hitFloor = tableFloor(f, "hit"), missFloor = tableFloor(f, "miss");
+    const Spread gHit = get("hit.dgettext"), gMiss = get("miss.dgettext");
+    std::printf("%-12s %-22s %8.1f %6.3f %8.1f %6.3f | %-22s %8.1f %6.3f %8.1f %6.3f\n",
+                kSizes[i].name().c_str(), nanoseconds(hit).c_str(), hitFloor.median * 1e9,
+                ratio(hit.median, hitFloor.median), gHit.median * 1e9,
+                ratio(hit.median, gHit.median), nanoseconds(miss).c_str(), missFloor.median * 1e9,
+                ratio(miss.median, missFloor.median), gMiss.median * 1e9,
+                ratio(miss.median, gMiss.median));
+    const bool small = kSizes[i].keys <= 10000;
+    if (kSizes[i].languages == 2) {
+      target("hit / floor, " + kSizes[i].name(), ratio(hit.median, hitFloor.median),
+             small ? 1.15 : 1.25);
+    }
+    target("miss / floor, " + kSizes[i].name(), ratio(miss.median, missFloor.median), 1.3);
+  }
+
+  std::printf(
+      "\nA hit through each layer, ns (medians): the C API, Catalogue::textOf and "
+      "LanguageTable::textOf,\neach with the copy; the copy alone; the floors' "
+      "tables with the copy\n%-12s %8s %9s %8s %8s %8s %8s\n",
+      "size", "C API", "catalogue", "table", "copy", "flat", "compact");
+  for (const int i : chosen) {
+    if (!all.count(i)) continue;
+    const Figures& f = all.at(i);
+    const auto ns = [&f](const std::string& name) {
+      return f.count(name) ? f.at(name).median * 1e9 : 0.0;
+    };
+    std::printf("%-12s %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f\n", kSizes[i].name().c_str(), ns("hit"),
+                ns("hit.catalogue"), ns("hit.table"), ns("hit.copy"), ns("hit.flat"),
+                ns("hit.compact"));
+  }
+
+  std::printf(
+      "\nLoads: ms, median (least-most); the first load of the process beside the "
+      "next two,\nand their page faults; peak RSS growth beside the keys, texts and "
+      "4 B per entry\n%-12s %-22s %8s %6s %-16s %-18s %9s %9s %7s\n",
+      "size", "load", "floor", "/floor", "first/2nd/3rd", "faults", "peak RSS", "stored",
+      "/stored");
+  for (const int i : chosen) {
+    if (!all.count(i)) continue;
+    const Figures& f = all.at(i);
+    const auto get = [&f](const std::string& name) {
+      return f.count(name) ? f.at(name) : Spread{};
+    };
+    const Spread load = get("load"), floor = get("load.floor"), first = get("first.load");
+    const Spread faults = get("first.faults"), budget = get("rss.budget");
+    const double rss = get("rss").median;
+    char loadText[64], firstText[64], faultText[64];
+    std::snprintf(loadText, sizeof loadText, "%.1f (%.1f-%.1f)", load.median * 1e3,
+                  load.least * 1e3, load.most * 1e3);
+    std::snprintf(firstText, sizeof firstText, "%.0f/%.0f/%.0f", first.median * 1e3,
+                  first.least * 1e3, first.most * 1e3);
+    std::snprintf(faultText, sizeof faultText, "%.0f/%.0f/%.0f", faults.median, faults.least,
+                  faults.most);
+    std::printf("%-12s %-22s %8.1f %6.3f %-16s %-18s %7.1fMB %7.1fMB %7.3f\n",
+                kSizes[i].name().c_str(), loadText, floor.median * 1e3,
+                ratio(load.median, floor.median), firstText, faultText, rss / 1e6,
+                budget.median / 1e6, ratio(rss, budget.median));
+    if (i == kReference) {
+      target("load / floor, " + kSizes[i].name(), ratio(load.median, floor.median), 1.1);
+      target("peak RSS / (1.15 x stored + 1 MB), " + kSizes[i].name(),
+             ratio(rss, 1.15 * budget.median + 1e6), 1.0);
+      target("load CP936 / GB2312, " + kSizes[i].name(),
+             ratio(get("load.cp936").median, load.median), 1.2);
+    }
+  }
+  std::printf("\nTargets:\n%s", targets.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
@@ -404,66 +589,31 @@ int main(int argc, char** argv) {
   if (const char* one = std::getenv("I18NRES_BENCH_SIZE")) {
     return runOneSize(std::atoi(one), argc, argv);
   }
-  // Sizes to run: all, or those that I18NRES_BENCH_SIZES lists (such as "0,4").
+  // Sizes to run: all, or those that I18NRES_BENCH_SIZES lists (such as "04").
   std::vector<int> chosen;
   if (const char* list = std::getenv("I18NRES_BENCH_SIZES")) {
     for (const char* p = list; *p != '\0'; ++p) {
-      if (*p >= '0' && *p <= '9') chosen.push_back(*p - '0');
+      if (*p >= '0' && *p < '0' + static_cast<int>(std::size(kSizes))) chosen.push_back(*p - '0');
     }
   } else {
     for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) chosen.push_back(i);
   }
-  Row rows[std::size(kSizes)];
-  std::size_t fileBytes[std::size(kSizes)] = {};
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::map<int, Figures> all;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const int i : chosen) {
     const std::string output = runAgain(arguments, "I18NRES_BENCH_SIZE=" + std::to_string(i));
-    const std::size_t at = output.rfind("ROW ");
+    const std::size_t at = output.find("FIGURE ");
     std::fwrite(output.data(), 1, at == std::string::npos ? output.size() : at, stdout);
-    if (at == std::string::npos) continue;
-    Row& r = rows[i];
-    std::sscanf(output.c_str() + at, "ROW %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %zu", &r.hit,
-                &r.gHit, &r.miss, &r.gMiss, &r.loadPerEntry, &r.rss, &r.gRss, &r.stream, &r.load,
-                &r.loadCodePage, &fileBytes[i]);
-  }
-
-  std::printf("\n%-11s %9s %9s %6s %9s %9s %6s %10s %11s %9s %11s\n", "size", "hit ns", "dgettext",
-              "ratio", "miss ns", "dgettext", "ratio", "load ns/e", "peak RSS", "/ files",
-              "dgettext RSS");
-  std::string targets;
-  char line[160];
-  for (const int i : chosen) {
-    const Row& r = rows[i];
-    if (r.hit == 0 && r.load == 0) continue;
-    const double rssRatio = ratio(r.rss, static_cast<double>(fileBytes[i]));
-    std::printf("%-11s %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f %10.1f %9.1fMB %9.3f %9.1fMB\n",
-                kSizes[i].name().c_str(), r.hit * 1e9, r.gHit * 1e9, ratio(r.hit, r.gHit),
-                r.miss * 1e9, r.gMiss * 1e9, ratio(r.miss, r.gMiss), r.loadPerEntry * 1e9,
-                r.rss / 1e6, rssRatio, r.gRss / 1e6);
-    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.25)\n",
-                  ("hit / dgettext, " + kSizes[i].name()).c_str(), ratio(r.hit, r.gHit));
-    targets += line;
-    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.07)\n",
-                  ("miss / dgettext, " + kSizes[i].name()).c_str(), ratio(r.miss, r.gMiss));
-    targets += line;
-    if (i == kReference) {
-      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 0.50)\n",
-                    "load 20x10000 / one iconv stream", ratio(r.load, r.stream));
-      targets += line;
-      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.3)\n",
-                    "peak RSS growth 20x10000 / file bytes", rssRatio);
-      targets += line;
-      std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.2)\n", "load 20x10000, CP936 / GB2312",
-                    ratio(r.loadCodePage, r.load));
-      targets += line;
+    std::fflush(stdout);
+    for (std::size_t p = at; p != std::string::npos; p = output.find("FIGURE ", p + 1)) {
+      char name[64];
+      Spread s;
+      if (std::sscanf(output.c_str() + p, "FIGURE %63s %lf %lf %lf", name, &s.median, &s.least,
+                      &s.most) == 4) {
+        all[i][name] = s;
+      }
     }
   }
-  if (rows[1].loadPerEntry > 0 && rows[3].loadPerEntry > 0) {
-    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= 1.2)\n",
-                  "load per entry, 2x1000000 / 2x10000",
-                  rows[3].loadPerEntry / rows[1].loadPerEntry);
-    targets += line;
-  }
-  std::printf("\nTargets:\n%s", targets.c_str());
+  printTables(chosen, all);
   return 0;
 }

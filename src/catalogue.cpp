@@ -199,9 +199,6 @@ std::uint16_t slotLength(std::size_t textLength) noexcept {
   return static_cast<std::uint8_t>(1u << (hash & 7));
 }
 
-// Few languages are compared one by one, which is cheaper than hashing the name.
-constexpr std::size_t kListedLanguages = 4;
-
 // The smallest power-of-two slot count that keeps entries at most three quarters full.
 std::size_t slotsFor(std::size_t entries) noexcept {
   std::size_t slots = kMinimumSlots;
@@ -543,20 +540,24 @@ void LanguageTable::finish() noexcept {
   }
 }
 
-// Indexes every language: a plain list for a few, else a hash index at most half full.
+// Indexes every language: a list in the catalogue for a few, else a hash index at most
+// half full.
 void Catalogue::rebuildIndex() {
   const std::size_t count = languages_.size();
   std::vector<Slot> fresh;
-  if (count <= kListedLanguages) {
-    for (const Language& language : languages_) fresh.push_back(Slot{0, &language});
-  } else {
+  if (count > kListed) {
     std::size_t slots = kMinimumSlots;
     while (count * 2 > slots) slots *= 2;
     fresh.assign(slots, Slot{0, nullptr});
     for (const Language& language : languages_) placeLanguage(fresh, language);
   }
   fresh.swap(index_);
-  hashed_ = count > kListedLanguages;
+  hashed_ = count > kListed;
+  listedCount_ = 0;
+  if (!hashed_) {
+    for (const Language& language : languages_)
+      listed_[listedCount_++] = Listed{language.first, &language};
+  }
 }
 
 // Puts language into the first empty slot from its home slot on, in a hashed index.
@@ -572,8 +573,8 @@ void Catalogue::placeLanguage(std::vector<Slot>& index, const Language& language
 // more than half full, and is rebuilt only then.
 void Catalogue::index(const Language& language) {
   const std::size_t count = languages_.size();
-  if (count <= kListedLanguages) {
-    index_.push_back(Slot{0, &language});
+  if (count <= kListed) {
+    listed_[listedCount_++] = Listed{language.first, &language};
   } else if (!hashed_ || count * 2 > index_.size()) {
     rebuildIndex();
   } else {
@@ -596,8 +597,8 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
 
 const Catalogue::Language* Catalogue::find(std::string_view language) const noexcept {
   if (!hashed_) {
-    for (const Slot& held : index_) {
-      if (sameBytes(held.language->first, language)) return held.language;
+    for (std::size_t i = 0; i < listedCount_; ++i) {
+      if (sameBytes(listed_[i].name, language)) return listed_[i].language;
     }
     return nullptr;
   }
@@ -630,6 +631,7 @@ std::string_view Catalogue::textOf(std::string_view language, std::string_view k
 
 void Catalogue::clear() noexcept {
   index_.clear();
+  listedCount_ = 0;
   hashed_ = false;
   fallback_ = nullptr;
   languages_.clear();

@@ -192,6 +192,13 @@ class Catalogue {
     std::size_t hash;
     const Language* language;  // null for an empty slot
   };
+  // A language of the few that are compared by name, held in the catalogue itself so that
+  // a lookup reaches its table in as few steps as it can.
+  struct Listed {
+    std::string_view name;  // the map's own copy of the name
+    const Language* language;
+  };
+  static constexpr std::size_t kListed = 4;
 
   // Indexes language, just added to languages_; throws and keeps the index when memory is
   // short.
@@ -202,7 +209,9 @@ class Catalogue {
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   Languages languages_;
-  std::vector<Slot> index_;  // a list of a few languages, or open addressing over the names
+  Listed listed_[kListed] = {};  // up to kListed languages, while there are no more
+  std::size_t listedCount_ = 0;
+  std::vector<Slot> index_;  // open addressing over the names, once there are more
   bool hashed_ = false;
   const Language* fallback_ = nullptr;
   std::string encoding_{kDefaultEncoding};

@@ -1,0 +1,77 @@
+// The floors that the benchmark measures the library against: the least a lookup or a
+// load of the same catalogue can cost, built here from the same texts, in the same
+// process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// A block that std::free releases, on a 2 MiB boundary and advised for transparent huge
+// pages when it is large, as the library's own large blocks are.
+struct FreeBlock {
+  void operator()(void* block) const noexcept;
+};
+using Block = std::unique_ptr<char[], FreeBlock>;
+Block largeBlock(std::size_t bytes);
+
+// A key and its text as the library stores it (GB2312).
+struct Entry {
+  std::string key;
+  std::string text;
+};
+
+// The key hash of the floors: the library's own, so that only the layout differs.
+std::size_t floorHash(std::string_view key) noexcept;
+
+// Open addressing with each slot holding its key and text inline, at most half full: a
+// hit reads one slot, which is one cache miss.
+class FlatTable {
+ public:
+  explicit FlatTable(const std::vector<Entry>& entries);
+  // The text of key, or a view with a null data().
+  std::string_view find(std::string_view key) const noexcept;
+
+ private:
+  Block slots_;  // per slot: key length + 1 (0: empty), text length, key, text
+  std::size_t slotBytes_ = 0;
+  std::size_t mask_ = 0;
+};
+
+// Records sorted by bucket, as many buckets as entries, a 4-byte offset where each bucket
+// starts and one filter byte per bucket: a miss mostly reads its filter byte alone.
+class CompactTable {
+ public:
+  explicit CompactTable(const std::vector<Entry>& entries);
+  std::string_view find(std::string_view key) const noexcept;
+
+ private:
+  std::size_t buckets_;
+  Block starts_;   // buckets_ + 1 offsets of 32 bits
+  Block filters_;  // buckets_ bytes
+  Block records_;  // per record: key length, text length (a byte each), key, text
+};
+
+// The UTF-8 to GB2312 table of every character below U+10000 that GB2312 holds, as
+// iconv gives it; 0 for a character it lacks.
+class Gb2312Table {
+ public:
+  Gb2312Table();
+  // Appends text converted to out; false when a character has no GB2312 form.
+  bool convert(std::string_view text, std::string& out) const;
+
+ private:
+  std::vector<std::uint16_t> codes_;  // by code point: the two bytes, first in the high byte
+};
+
+// One pass over each file: read it whole, split its lines, hash each key, put it into a
+// table sized for the file's lines (the first of a key wins), and convert its text
+// through the table. Returns the entries kept; the tables live until the call returns.
+std::size_t floorLoad(const std::vector<std::string>& files, const Gb2312Table& table);
+
+}  // namespace bench

@@ -82,3 +82,29 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/consumer OUTPUT_QUIET
                 COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${WORK}/consumer/consumer.exe DESTINATION ${package}/bin)
 run_host(consumer.exe ${fixtures})
+
+# Deployed through $<TARGET_RUNTIME_DLLS:...> into a folder of its own, a host finds both
+# DLLs there and starts.
+function(run_deployed folder exe)
+  foreach(dll i18nres.dll libiconv-2.dll)
+    if(NOT EXISTS ${folder}/${dll})
+      message(FATAL_ERROR "CMake did not deploy ${dll} with ${exe}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${WINE} ${exe} ${ARGN} RESULT_VARIABLE result WORKING_DIRECTORY ${folder})
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${exe}, deployed by CMake, failed: ${result}")
+  endif()
+endfunction()
+run_deployed(${WORK}/consumer/deploy consumer.exe ${fixtures})
+
+# MSVC's toolchain through CMake's find_package: it links lib/i18nres.lib.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/consumer_msvc -B ${WORK}/consumer_msvc
+                        -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/tests/package/clang-cl.cmake
+                        -DCLANG_CL=${CLANG_CL} -DLLD_LINK=${LLD_LINK} -DMSVC_TARGET=${MSVC_TARGET}
+                        -DCMAKE_BUILD_TYPE=Release -Di18nres_DIR=${package}/lib/cmake/i18nres
+                        -DHOST_SOURCE=${SOURCE}/tests/host/msvc_host.c -DFIXTURES=${fixtures}
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/consumer_msvc OUTPUT_QUIET
+                COMMAND_ERROR_IS_FATAL ANY)
+run_deployed(${WORK}/consumer_msvc/deploy msvc_consumer.exe)

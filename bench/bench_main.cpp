@@ -113,8 +113,7 @@ struct Fixture {
       for (int k = 0; k < size.keys; ++k) {
         const std::string text = textFor(l, k);
         file += "#" + keys[k] + "=" + text + "\n";
-        std::string stored;
-        table.convert(text, stored);
+        const std::string stored = table.convert(text);
         storedBytes += keys[k].size() + stored.size() + 4;
         if (l == hit) hitEntries.push_back(bench::Entry{keys[k], stored});
       }
@@ -250,7 +249,7 @@ void registerSize(SizeState& s, int index) {
     });
   });
   lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
-    const std::string& language = s.fixture.hitLanguage;
+    const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.hits,
             [&](const char* key) { copyAndFree(s.catalogue.textOf(language, key)); });
   });
@@ -286,6 +285,15 @@ void registerSize(SizeState& s, int index) {
       getI18nRes(language, key, &text);
       benchmark::DoNotOptimize(text);
     });
+  });
+  lookup("miss.catalogue", [](benchmark::State& state, SizeState& s) {
+    const char* language = s.fixture.hitLanguage.c_str();
+    askEach(state, s.misses,
+            [&](const char* key) { benchmark::DoNotOptimize(s.catalogue.textOf(language, key)); });
+  });
+  lookup("miss.table", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.misses,
+            [&](const char* key) { benchmark::DoNotOptimize(s.language->textOf(key)); });
   });
   lookup("miss.flat", [](benchmark::State& state, SizeState& s) {
     askEach(state, s.misses, [&](const char* key) { benchmark::DoNotOptimize(s.flat->find(key)); });

@@ -144,12 +144,12 @@ Gb2312Table::Gb2312Table() : codes_(0x10000, 0) {
   }
 }
 
-bool Gb2312Table::convert(std::string_view text, std::string& out) const {
+char* Gb2312Table::convert(std::string_view text, char* out) const {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   while (p != end) {
     if (*p < 0x80) {
-      out += static_cast<char>(*p++);
+      *out++ = static_cast<char>(*p++);
       continue;
     }
     std::uint32_t c;
@@ -160,30 +160,41 @@ bool Gb2312Table::convert(std::string_view text, std::string& out) const {
       c = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
       p += 3;
     } else {
-      return false;
+      return nullptr;
     }
     const std::uint16_t code = codes_[c];
-    if (code == 0) return false;
-    out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
+    if (code == 0) return nullptr;
+    *out++ = static_cast<char>(code >> 8);
+    *out++ = static_cast<char>(code & 0xFF);
   }
-  return true;
+  return out;
+}
+
+std::string Gb2312Table::convert(std::string_view text) const {
+  std::string out(text.size(), '\0');
+  const char* end = convert(text, out.data());
+  if (end == nullptr) return std::string(text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
 }
 
 namespace {
 
 // A table as the load floor builds it: records in an arena, and an index of their
-// offsets with a tag byte each, sized once for the file's lines.
+// offsets with a tag byte each, both sized once for the file.
 struct LoadedTable {
-  std::string arena;
+  std::unique_ptr<char[]> arena;
+  char* used;
   std::vector<std::uint32_t> offsets;
   std::vector<std::uint8_t> tags;  // 0: empty slot
   std::size_t entries = 0;
 
-  explicit LoadedTable(std::size_t lines, std::size_t bytes)
-      : offsets(powerOfTwoAbove(2 * lines)), tags(offsets.size()) {
-    arena.reserve(bytes);
-  }
+  // A record is at most its line less '#' and '=' plus a 4-byte header.
+  LoadedTable(std::size_t lines, std::size_t bytes)
+      : arena(new char[bytes + 2 * lines + 4]),
+        used(arena.get()),
+        offsets(powerOfTwoAbove(2 * lines)),
+        tags(offsets.size()) {}
 
   void add(std::string_view key, std::string_view text, const Gb2312Table& table) {
     const std::size_t hash = floorHash(key);
@@ -192,25 +203,23 @@ struct LoadedTable {
     std::size_t i = hash & mask;
     for (; tags[i] != 0; i = (i + 1) & mask) {
       if (tags[i] != tag) continue;
-      const char* record = arena.data() + offsets[i];
+      const char* record = arena.get() + offsets[i];
       std::uint16_t keyLength;
       std::memcpy(&keyLength, record, 2);
       if (keyLength == key.size() && std::memcmp(record + 4, key.data(), key.size()) == 0) return;
     }
-    const std::size_t at = arena.size();
+    char* record = used;
     const auto keyLength = static_cast<std::uint16_t>(key.size());
-    arena.append(reinterpret_cast<const char*>(&keyLength), 2);
-    arena.append(2, '\0');
-    arena.append(key);
-    const std::size_t textAt = arena.size();
-    if (!table.convert(text, arena)) {
-      arena.resize(textAt);
-      arena.append(text);
-    }
-    const auto textLength = static_cast<std::uint16_t>(arena.size() - textAt);
-    std::memcpy(&arena[at + 2], &textLength, 2);
+    std::memcpy(record, &keyLength, 2);
+    std::memcpy(record + 4, key.data(), key.size());
+    char* const textAt = record + 4 + key.size();
+    char* end = table.convert(text, textAt);
+    if (end == nullptr) end = std::copy(text.begin(), text.end(), textAt);
+    const auto textLength = static_cast<std::uint16_t>(end - textAt);
+    std::memcpy(record + 2, &textLength, 2);
     tags[i] = tag;
-    offsets[i] = static_cast<std::uint32_t>(at);
+    offsets[i] = static_cast<std::uint32_t>(record - arena.get());
+    used = end;
     ++entries;
   }
 };
@@ -225,17 +234,16 @@ std::size_t floorLoad(const std::vector<std::string>& files, const Gb2312Table& 
     const int fd = open(path.c_str(), O_RDONLY);
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) continue;
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::unique_ptr<char[]> bytes(new char[size]);
     std::size_t held = 0;
-    for (ssize_t got;
-         held < bytes.size() && (got = read(fd, &bytes[held], bytes.size() - held)) > 0;) {
+    for (ssize_t got; held < size && (got = read(fd, bytes.get() + held, size - held)) > 0;) {
       held += static_cast<std::size_t>(got);
     }
     close(fd);
-    const std::size_t lines =
-        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    LoadedTable& loaded = tables.emplace_back(lines + 1, bytes.size());
-    std::string_view rest(bytes.data(), held);
+    const auto lines = static_cast<std::size_t>(std::count(bytes.get(), bytes.get() + held, '\n'));
+    LoadedTable& loaded = tables.emplace_back(lines + 1, held);
+    std::string_view rest(bytes.get(), held);
     while (!rest.empty()) {
       const std::size_t lf = rest.find('\n');
       const std::string_view line = rest.substr(0, lf);

@@ -62,8 +62,11 @@ class CompactTable {
 class Gb2312Table {
  public:
   Gb2312Table();
-  // Appends text converted to out; false when a character has no GB2312 form.
-  bool convert(std::string_view text, std::string& out) const;
+  // Writes text converted to out, which has room for text.size() bytes (no character
+  // grows); returns where it ends, or null when a character has no GB2312 form.
+  char* convert(std::string_view text, char* out) const;
+  // The same into a string; the text as it is when it does not convert.
+  std::string convert(std::string_view text) const;
 
  private:
   std::vector<std::uint16_t> codes_;  // by code point: the two bytes, first in the high byte

@@ -611,6 +611,35 @@ const Catalogue::Language* Catalogue::find(std::string_view language) const noex
   }
 }
 
+namespace {
+
+// Whether name is the NUL-terminated language: byte by byte, never past its NUL.
+bool sameName(std::string_view name, const char* language) noexcept {
+  for (const char c : name) {
+    if (c == '\0' || *language != c) return false;
+    ++language;
+  }
+  return *language == '\0';
+}
+
+}  // namespace
+
+const Catalogue::Language* Catalogue::find(const char* language) const noexcept {
+  const Language* last = lastFound_.load(std::memory_order_relaxed);
+  if (last != nullptr && sameName(last->first, language)) return last;
+  const Language* found = nullptr;
+  if (hashed_) {
+    found = find(std::string_view(language));
+  } else {
+    for (std::size_t i = 0; i < listedCount_ && found == nullptr; ++i) {
+      if (sameName(listed_[i].name, language)) found = listed_[i].language;
+    }
+  }
+  // Written only when it changes, so that threads asking in one language share it unwritten.
+  if (found != nullptr) lastFound_.store(found, std::memory_order_relaxed);
+  return found;
+}
+
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
   const Language* found = find(language);
   return found == nullptr ? nullptr : &found->second;
@@ -629,7 +658,28 @@ std::string_view Catalogue::textOf(std::string_view language, std::string_view k
   return answer->second.textOf(key, hash);
 }
 
+std::string_view Catalogue::textOf(const char* language, std::string_view key) const noexcept {
+  const std::size_t hash = hashKey(key, processSeed());
+  const Language* found = find(language);
+  const Language* answer = found != nullptr ? found : fallback_;
+  if (answer == nullptr) return {};
+  return answer->second.textOf(key, hash);
+}
+
+Catalogue::Catalogue(Catalogue&& other) noexcept
+    : languages_(std::move(other.languages_)),
+      listedCount_(other.listedCount_),
+      index_(std::move(other.index_)),
+      hashed_(other.hashed_),
+      lastFound_(other.lastFound_.load(std::memory_order_relaxed)),
+      fallback_(other.fallback_),
+      encoding_(std::move(other.encoding_)) {
+  std::copy(other.listed_, other.listed_ + kListed, listed_);
+  other.clear();
+}
+
 void Catalogue::clear() noexcept {
+  lastFound_.store(nullptr, std::memory_order_relaxed);
   index_.clear();
   listedCount_ = 0;
   hashed_ = false;

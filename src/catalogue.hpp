@@ -1,6 +1,7 @@
 // The in-memory store of every loaded language and its texts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -161,6 +162,12 @@ class Catalogue {
   using Languages = std::map<std::string, LanguageTable, std::less<>>;
   using Language = Languages::value_type;  // its name, and its table
 
+  Catalogue() = default;
+  // A move keeps every table where it is, so what points into them stays good.
+  Catalogue(Catalogue&& other) noexcept;
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
+
   // Registers a language with an empty table and returns it, or returns null when the
   // language is already present (its table then stays as it is).
   LanguageTable* registerLanguage(std::string_view language);
@@ -176,6 +183,9 @@ class Catalogue {
   // Looks key up in the language that answers for language: a view whose data() is null
   // when nothing is found.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
+  // The same for a NUL-terminated language name, as a host gives it: a few languages are
+  // matched without measuring it first.
+  std::string_view textOf(const char* language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   // Drops every language; the encoding stays as it was set.
@@ -206,6 +216,7 @@ class Catalogue {
   void rebuildIndex();
   static void placeLanguage(std::vector<Slot>& index, const Language& language) noexcept;
   const Language* find(std::string_view language) const noexcept;
+  const Language* find(const char* language) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   Languages languages_;
@@ -213,6 +224,9 @@ class Catalogue {
   std::size_t listedCount_ = 0;
   std::vector<Slot> index_;  // open addressing over the names, once there are more
   bool hashed_ = false;
+  // The language a host named last: hosts mostly ask in one language, which is then matched
+  // by its name alone. Only ever a language of languages_, and null when there is none.
+  mutable std::atomic<const Language*> lastFound_{nullptr};
   const Language* fallback_ = nullptr;
   std::string encoding_{kDefaultEncoding};
 };

@@ -64,6 +64,33 @@ TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
   EXPECT_FALSE(found(catalogue.textOf("en", "ok")));
 }
 
+// A host's NUL-terminated names take a shortcut for the language asked last; every order
+// of asking must still answer as the names alone say, with few languages and with many.
+TEST(Catalogue, HostNamesAnswerAsTheNamesSayInAnyOrder) {
+  for (const int extra : {0, 8}) {
+    Catalogue catalogue;
+    for (const char* language : {"zh", "zh_CN", ""}) {
+      catalogue.registerLanguage(language)->add("k", std::string("in ") + language);
+    }
+    for (int i = 0; i < extra; ++i) catalogue.registerLanguage("x" + std::to_string(i));
+    const char* const asked[] = {"zh_CN", "zh", "zh", "zh_C", "zh_CN", "", "zh_CNx", "zh", "z"};
+    for (int round = 0; round < 2; ++round) {
+      for (const char* language : asked) {
+        const std::string_view byView = catalogue.textOf(std::string_view(language), "k");
+        EXPECT_EQ(catalogue.textOf(language, "k"), byView) << language << " / " << extra;
+      }
+      EXPECT_EQ(catalogue.textOf("zh_TW", "k"), "in ");  // the fallback, never remembered
+      EXPECT_EQ(catalogue.textOf("zh", "k"), "in zh");
+      // After a clear, nothing of the tables before is remembered.
+      catalogue.clear();
+      EXPECT_EQ(catalogue.textOf("zh", "k").data(), nullptr);
+      for (const char* language : {"zh", "zh_CN", ""}) {
+        catalogue.registerLanguage(language)->add("k", std::string("in ") + language);
+      }
+    }
+  }
+}
+
 TEST(Catalogue, RegisteringTwiceKeepsTheFirstTable) {
   Catalogue catalogue;
   catalogue.registerLanguage("en")->add("ok", "first");

@@ -41,19 +41,6 @@ if(WIN32)
   # The README's links lead here.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
           COMPONENT runtime FILES_MATCHING PATTERN "*.md")
-  if(NOT I18NRES_ICONV STREQUAL "system")
-    # libiconv 1.14 is under the GNU Library General Public License, version 2 or later.
-    find_file(I18NRES_LGPL_TEXT LGPL-2 PATHS /usr/share/common-licenses NO_CMAKE_FIND_ROOT_PATH
-              NO_DEFAULT_PATH)
-    if(NOT I18NRES_LGPL_TEXT)
-      message(FATAL_ERROR "the text of the LGPL version 2 is not in /usr/share/common-licenses")
-    endif()
-    configure_file(${I18NRES_LGPL_TEXT} ${licences}/COPYING.LIB COPYONLY)
-    # The LGPL counts the scripts that build the library as part of its source.
-    install(FILES ${licences}/COPYING.LIB ${I18NRES_ICONV_SOURCE_TARBALL}
-                  ${PROJECT_SOURCE_DIR}/cmake/Libiconv.cmake
-            DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${I18NRES_WINDOWS})
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
@@ -72,23 +59,86 @@ else()
   if(i18nres_year GREATER 2026)
     set(i18nres_years 2026-${i18nres_year})
   endif()
-  file(WRITE ${licences}/copyright
-       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-       "Upstream-Name: i18nres\n\nFiles: *\nCopyright: ${i18nres_years} The i18nres developers\n"
-       "License: Expat\n ${mit}\n")
+  string(CONCAT ours "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+           "Upstream-Name: i18nres\n\nFiles: *\nCopyright: ${i18nres_years} The i18nres developers\n"
+           "License: Expat\n ${mit}\n")
+  file(WRITE ${licences}/copyright "${ours}")
+  # The checker has CLI11 and nlohmann-json compiled in: their notices as Debian records
+  # them, each licence's text from the package the headers came from.
+  function(i18nres_debian_licence copyright licence out)
+    if(NOT EXISTS ${copyright})
+      message(FATAL_ERROR "${copyright} is missing: apt-get install the package it belongs to")
+    endif()
+    file(READ ${copyright} text)
+    string(FIND "${text}" "\n\nLicense: ${licence}\n " at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${copyright} holds no text of the licence ${licence}")
+    endif()
+    math(EXPR at "${at} + 2")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" "\n\n" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+    set(${out} "${text}" PARENT_SCOPE)
+  endfunction()
+  i18nres_debian_licence(/usr/share/doc/libcli11-dev/copyright BSD-3-clause cli11)
+  i18nres_debian_licence(/usr/share/doc/nlohmann-json3-dev/copyright Expat json)
+  string(REPLACE "License: Expat" "License: Expat-nlohmann-json" json "${json}")
+  file(WRITE ${licences}/tools/copyright "${ours}"
+       "\nFiles: /usr/include/CLI/*\n"
+       "Copyright: 2017-2020 University of Cincinnati, developed by Henry Schreiner under NSF AWARD 1414736\n"
+       "License: BSD-3-clause\n"
+       "Comment: CLI11, from Debian's libcli11-dev, compiled into /usr/bin/i18nres.\n"
+       "\nFiles: /usr/include/nlohmann/*\n"
+       "Copyright: 2013-2022 Niels Lohmann\n 2009 Florian Loitsch\n 2008-2009 Bjoern Hoehrmann\n"
+       "License: Expat-nlohmann-json\n"
+       "Comment: nlohmann-json, from Debian's nlohmann-json3-dev, compiled into /usr/bin/i18nres.\n"
+       "\n${cli11}\n\n${json}\n")
+  # The Debian changelog tells what CHANGELOG.md tells, as one entry for this version:
+  # its sections as headings, its items as Debian's "*" items.
+  file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changes)
+  string(FIND "${changes}" "\n## [" at)
+  string(SUBSTRING "${changes}" ${at} -1 changes)
+  string(REGEX REPLACE "\n\\[[^]\n]*\\]: [^\n]*" "" changes "${changes}")
+  string(REGEX REPLACE "\n  ([^ \n])" "\n    \\1" changes "${changes}")
+  string(REGEX REPLACE "\n- " "\n  * " changes "${changes}")
+  string(REGEX REPLACE "\n### ([^\n]*)" "\n  \\1:" changes "${changes}")
+  string(REGEX REPLACE "\n## \\[([^]\n]*)\\]([^\n]*)" "\n  [ \\1\\2 ]" changes "${changes}")
+  string(REGEX REPLACE "\n+$" "" changes "${changes}")
   file(WRITE ${licences}/changelog
-       "i18nres (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
-       "  * Release ${PROJECT_VERSION}.\n\n"
+       "i18nres (${PROJECT_VERSION}) unstable; urgency=medium\n${changes}\n\n"
        " -- ${I18NRES_MAINTAINER}  ${i18nres_date}\n")
   find_program(GZIP gzip REQUIRED)
   execute_process(COMMAND ${GZIP} -9nf ${licences}/changelog COMMAND_ERROR_IS_FATAL ANY)
+  # Only the Debian packages carry these (EXCLUDE_FROM_ALL: CPack installs each component
+  # on its own); a plain install has the documents of the "documents" component instead.
   while(packages)
     list(POP_FRONT packages component package)
-    install(FILES ${licences}/copyright ${licences}/changelog.gz
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+    set(copyright ${licences}/copyright)
+    if(component STREQUAL "tools")
+      set(copyright ${licences}/tools/copyright)
+    endif()
+    install(FILES ${copyright} ${licences}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component}
+            EXCLUDE_FROM_ALL)
     string(TOUPPER ${component} upper)
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
   endwhile()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT documents)
+  file(READ ${licences}/tools/copyright notices)
+  if(NOT I18NRES_ICONV STREQUAL "system")
+    string(APPEND notices "\nFiles: lib/i18nres/libiconv.so.2\n"
+           "Copyright: 1999-2008, 2011, 2016 Free Software Foundation, Inc.\n"
+           "License: LGPL-2+\n"
+           "Comment: GNU libiconv 1.14, built from iconv-3.0.1.tgz beside this file by\n"
+           " Libiconv.cmake; the licence's text is COPYING.LIB, also beside it.\n")
+  endif()
+  file(WRITE ${licences}/THIRD-PARTY-NOTICES.txt "${notices}")
+  install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT documents)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+          COMPONENT documents FILES_MATCHING PATTERN "*.md")
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -127,8 +177,38 @@ the mistakes that have one right answer, exports the languages to
 gettext PO files and imports translations back.")
   # The shared library's package has ldconfig run by a trigger, as Debian does it.
   file(WRITE ${licences}/triggers "activate-noawait ldconfig\n")
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers)
+  # A symbols file, made from the linker's list of exports, so that a dependent needs the
+  # release that first had the exports it uses (each came with this one or before).
+  file(STRINGS ${PROJECT_SOURCE_DIR}/src/i18nres.map exports REGEX "^ +[A-Za-z0-9_]+;$")
+  set(symbols "libi18nres.so.${PROJECT_VERSION_MAJOR} libi18nres1 #MINVER#\n")
+  foreach(export IN LISTS exports)
+    string(STRIP "${export}" export)
+    string(REPLACE ";" "" export "${export}")
+    string(APPEND symbols " ${export}@Base ${PROJECT_VERSION}\n")
+  endforeach()
+  file(WRITE ${licences}/symbols "${symbols}")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers ${licences}/symbols)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+# The bundled libiconv's licence and source, in the zip, and in a plain install on Linux
+# (the Debian packages use the C library's iconv).
+if(WIN32)
+  set(documents runtime)
+else()
+  set(documents documents)
+endif()
+if(NOT I18NRES_ICONV STREQUAL "system")
+  # libiconv 1.14 is under the GNU Library General Public License, version 2 or later.
+  find_file(I18NRES_LGPL_TEXT LGPL-2 PATHS /usr/share/common-licenses NO_CMAKE_FIND_ROOT_PATH
+            NO_DEFAULT_PATH)
+  if(NOT I18NRES_LGPL_TEXT)
+    message(FATAL_ERROR "the text of the LGPL version 2 is not in /usr/share/common-licenses")
+  endif()
+  configure_file(${I18NRES_LGPL_TEXT} ${licences}/COPYING.LIB COPYONLY)
+  # The LGPL counts the scripts that build the library as part of its source.
+  install(FILES ${licences}/COPYING.LIB ${I18NRES_ICONV_SOURCE_TARBALL}
+                ${PROJECT_SOURCE_DIR}/cmake/Libiconv.cmake
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${documents})
 endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The i18nres developers")

@@ -16,6 +16,23 @@ debs=(build/release/*.deb)
 (cd build/release && sha256sum --quiet -c SHA256SUMS)
 [[ $(wc -l <build/release/SHA256SUMS) -eq ${#debs[@]} ]] || { echo "SHA256SUMS lacks a package" >&2; exit 1; }
 lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
+purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
+work=$(mktemp -d)
+trap 'purge; rm -rf "$work"' EXIT
+# The symbols file names exactly the library's exports.
+dpkg-deb -x build/release/libi18nres1_*.deb "$work/runtime"
+dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./symbols |
+  awk 'NR > 1 { sub(/@.*/, "", $1); print $1 }' | sort >"$work/symbols"
+nm -D --defined-only "$work"/runtime/usr/lib/*/libi18nres.so.1 | awk '{ print $3 }' | sort >"$work/exports"
+diff -u "$work/exports" "$work/symbols" || { echo "the symbols file does not name the exports" >&2; exit 1; }
+# Each package's copyright covers what it holds; the changelog comes from CHANGELOG.md.
+dpkg-deb -x build/release/i18nres_*.deb "$work/tools"
+for stanza in "Files: /usr/include/CLI/*" "Files: /usr/include/nlohmann/*" "License: BSD-3-clause"; do
+  grep -qF "$stanza" "$work/tools/usr/share/doc/i18nres/copyright" ||
+    { echo "the i18nres package's copyright lacks $stanza" >&2; exit 1; }
+done
+zgrep -q setI18nResEncoding "$work/runtime/usr/share/doc/libi18nres1/changelog.gz" ||
+  { echo "the Debian changelog does not tell CHANGELOG.md's changes" >&2; exit 1; }
 # A package built against the library takes any later release of the same ABI.
 shlibs=$(dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./shlibs)
 if [[ "$shlibs" != *"(>= "* ]]; then
@@ -23,9 +40,6 @@ if [[ "$shlibs" != *"(>= "* ]]; then
   exit 1
 fi
 
-purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
-work=$(mktemp -d)
-trap 'purge; rm -rf "$work"' EXIT
 # The runtime package alone: a C# host binds to it by the documented name.
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq ./build/release/libi18nres1_*.deb \
   >/dev/null

@@ -3,6 +3,16 @@
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix
                 COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+# A plain install carries the documents and the notices, and none of Debian's folders.
+foreach(document README.md LICENSE CHANGELOG.md THIRD-PARTY-NOTICES.txt)
+  if(NOT EXISTS ${WORK}/prefix/share/doc/i18nres/${document})
+    message(FATAL_ERROR "the install lacks share/doc/i18nres/${document}")
+  endif()
+endforeach()
+file(GLOB debian ${WORK}/prefix/share/doc/libi18nres*)
+if(debian)
+  message(FATAL_ERROR "a plain install writes the Debian packages' folders: ${debian}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build
                         -DCMAKE_PREFIX_PATH=${WORK}/prefix COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build COMMAND_ERROR_IS_FATAL ANY

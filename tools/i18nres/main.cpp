@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.hpp"
+#include "console.hpp"
 #include "i18nres/version.h"
 
 #ifdef _WIN32
@@ -25,7 +26,10 @@ int status = kExitCannotRun;
 template <typename Options>
 void runs(CLI::App* command, const Options& options,
           int (*run)(const Options&, std::ostream&, std::ostream&)) {
-  command->callback([&options, run] { status = run(options, std::cout, std::cerr); });
+  command->callback([&options, run] {
+    showUtf8OnConsoles(false);
+    status = run(options, std::cout, std::cerr);
+  });
 }
 
 CheckOptions check;
@@ -52,6 +56,7 @@ void addCommands(CLI::App& app) {
   command->add_flag("--json", jsonFlag, "the same as --format=json");
   command->callback([] {
     check.json = format == "json" || jsonFlag;
+    showUtf8OnConsoles(false);
     status = runCheck(check, std::cout, std::cerr);
   });
 
@@ -70,6 +75,9 @@ void addCommands(CLI::App& app) {
     // The host's bytes exactly: no LF becomes CR LF on the way out.
     if (!get.utf8) _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    // Without --utf8 the host's bytes go out as they are, even to a console: one in code
+    // page 936 shows GB2312 as it is.
+    showUtf8OnConsoles(!get.utf8);
     status = runGet(get, std::cout, std::cerr);
   });
 

@@ -146,6 +146,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${I18NRES_MAINTAINER})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The debugging symbols of each package in a -dbgsym package of its own, as Debian
+  # ships them; the packages themselves are stripped.
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   # Dependents take any later release of the same ABI, not only this one.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
@@ -214,6 +217,19 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The i18nres developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-set(CPACK_STRIP_FILES ON)
+# The zip's files are stripped as they are packed; the Debian packages are stripped as
+# their -dbgsym packages are split off, which needs them whole.
+if(WIN32)
+  set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
+if(WIN32)
+  # The binaries as linked, for a debugger: a -debug.zip beside the zip.
+  set(CPACK_I18NRES_UNSTRIPPED ${PROJECT_BINARY_DIR}/i18nres.dll ${PROJECT_BINARY_DIR}/i18nres.exe)
+  if(NOT I18NRES_ICONV STREQUAL "system")
+    list(APPEND CPACK_I18NRES_UNSTRIPPED ${PROJECT_BINARY_DIR}/libiconv-2.dll)
+  endif()
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebugZip.cmake
+                               ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
+endif()
 include(CPack)

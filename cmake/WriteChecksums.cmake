@@ -1,7 +1,8 @@
 # Run by CPack once the packages are made: writes SHA256SUMS beside them, one line per
 # package in the form sha256sum -c reads.
 set(lines "")
-foreach(package IN LISTS CPACK_PACKAGE_FILES)
+# CPACK_I18NRES_CHECKSUMMED: what an earlier post-build script made beside them.
+foreach(package IN LISTS CPACK_PACKAGE_FILES CPACK_I18NRES_CHECKSUMMED)
   file(SHA256 ${package} sum)
   get_filename_component(name ${package} NAME)
   string(APPEND lines "${sum}  ${name}\n")

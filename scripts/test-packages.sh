@@ -10,11 +10,13 @@ packages=(i18nres libi18nres-dev libi18nres1)
 
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-rm -f build/release/*.deb
+rm -f build/release/*.deb build/release/*.ddeb
 cmake --build --preset release --target package >/dev/null
 debs=(build/release/*.deb)
+ddebs=(build/release/*.ddeb)
 (cd build/release && sha256sum --quiet -c SHA256SUMS)
-[[ $(wc -l <build/release/SHA256SUMS) -eq ${#debs[@]} ]] || { echo "SHA256SUMS lacks a package" >&2; exit 1; }
+[[ $(wc -l <build/release/SHA256SUMS) -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
+  { echo "SHA256SUMS lacks a package" >&2; exit 1; }
 lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
 work=$(mktemp -d)
@@ -33,6 +35,18 @@ for stanza in "Files: /usr/include/CLI/*" "Files: /usr/include/nlohmann/*" "Lice
 done
 zgrep -q setI18nResEncoding "$work/runtime/usr/share/doc/libi18nres1/changelog.gz" ||
   { echo "the Debian changelog does not tell CHANGELOG.md's changes" >&2; exit 1; }
+# The library and the checker are stripped, and their -dbgsym packages hold the debugging
+# symbols under the build IDs that gdb looks them up by.
+dpkg-deb -x build/release/libi18nres1-dbgsym_*.ddeb "$work/runtime-dbgsym"
+dpkg-deb -x build/release/i18nres-dbgsym_*.ddeb "$work/tools-dbgsym"
+for binary in "$work"/runtime/usr/lib/*/libi18nres.so.1.*.* "$work"/tools/usr/bin/i18nres; do
+  package=${binary#"$work"/}
+  package=${package%%/*}
+  [[ $(file "$binary") == *', stripped' ]] || { echo "$binary is not stripped" >&2; exit 1; }
+  id=$(readelf -n "$binary" | sed -n 's/.*Build ID: //p')
+  debug="$work/$package-dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [[ $(readelf -S "$debug") == *debug_info* ]] || { echo "no debugging symbols for $binary" >&2; exit 1; }
+done
 # A package built against the library takes any later release of the same ABI.
 shlibs=$(dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./shlibs)
 if [[ "$shlibs" != *"(>= "* ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test suite: native (bundled and system iconv),
-# sanitized (ASan+UBSan, TSan), valgrind, the Debian packages, and the 32-bit and 64-bit
-# Windows DLLs under Wine.
+# sanitized (ASan+UBSan, TSan), valgrind, the Debian packages, the 32-bit and 64-bit
+# Windows DLLs under Wine, and the zips' reproducibility.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
@@ -33,4 +33,8 @@ for preset in win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   scripts/wine-ctest.sh "$preset"
+done
+for preset in win32 win64; do
+  echo "== $preset: the zip, built twice in different folders, is the same bytes"
+  scripts/test-reproducible.sh "$preset"
 done

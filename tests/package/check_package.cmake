@@ -2,7 +2,8 @@
 # against it with MSVC's toolchain (clang-cl, lld-link), with MinGW by hand, and with
 # MinGW through CMake's find_package, and runs each under Wine with the package's DLLs.
 # cmake -DBUILD= -DSOURCE= -DWORK= -DVERSION= -DCPACK= -DCC= -DTOOLCHAIN= -DWINE=
-#       -DCLANG_CL= -DLLD_LINK= -DDLLTOOL= -DPLATFORM=win32|win64 -DMSVC_TARGET= -DMSVC_MACHINE=
+#       -DCLANG_CL= -DLLD_LINK= -DDLLTOOL= -DOBJDUMP= -DPLATFORM=win32|win64 -DMSVC_TARGET=
+#       -DMSVC_MACHINE=
 #       -P check_package.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -10,11 +11,22 @@ execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake
                 WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(name i18nres-${VERSION}-${PLATFORM})
 # The checksum that the package target writes beside the zip.
+# The checksums that the package target writes beside the zips.
 file(SHA256 ${BUILD}/${name}.zip sum)
+file(SHA256 ${BUILD}/${name}-debug.zip debug_sum)
 file(READ ${BUILD}/SHA256SUMS sums)
-if(NOT sums STREQUAL "${sum}  ${name}.zip\n")
-  message(FATAL_ERROR "SHA256SUMS holds [${sums}], not the zip's sum ${sum}")
+if(NOT sums STREQUAL "${sum}  ${name}.zip\n${debug_sum}  ${name}-debug.zip\n")
+  message(FATAL_ERROR "SHA256SUMS holds [${sums}], not the zips' sums ${sum} ${debug_sum}")
 endif()
+# The debug zip holds the binaries with their debugging information; the zip's are stripped.
+file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}-debug.zip DESTINATION ${WORK}/debug)
+foreach(binary i18nres.dll i18nres.exe libiconv-2.dll)
+  execute_process(COMMAND ${OBJDUMP} -h ${WORK}/debug/${name}-debug/bin/${binary}
+                  OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT sections MATCHES "\\.debug_info")
+    message(FATAL_ERROR "the debug zip's ${binary} has no debugging information")
+  endif()
+endforeach()
 file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}.zip DESTINATION ${WORK})
 set(package ${WORK}/${name})
 
@@ -36,7 +48,15 @@ foreach(component "GCC Runtime Library Exception" winpthreads CLI11 nlohmann-jso
     message(FATAL_ERROR "the third-party notices do not name ${component}")
   endif()
 endforeach()
+foreach(binary i18nres.dll i18nres.exe libiconv-2.dll)
+  execute_process(COMMAND ${OBJDUMP} -h ${package}/bin/${binary} OUTPUT_VARIABLE sections
+                  COMMAND_ERROR_IS_FATAL ANY)
+  if(sections MATCHES "\\.debug_info")
+    message(FATAL_ERROR "the zip's ${binary} is not stripped")
+  endif()
+endforeach()
 file(GLOB top RELATIVE ${WORK} ${WORK}/*)
+list(REMOVE_ITEM top debug)
 if(NOT top STREQUAL name)
   message(FATAL_ERROR "the package should hold one folder, ${name}, not: ${top}")
 endif()

@@ -1,0 +1,20 @@
+# Run by CPack once the Windows zip is made: writes <package>-debug.zip beside it, with the
+# DLLs and the checker as they were linked, debugging information included (the zip's are
+# stripped). Its entries take the date that SOURCE_DATE_EPOCH gives, as the zip's do.
+set(name ${CPACK_PACKAGE_FILE_NAME}-debug)
+set(staging ${CPACK_TOPLEVEL_DIRECTORY}/debug)
+file(REMOVE_RECURSE ${staging})
+file(MAKE_DIRECTORY ${staging}/${name}/bin)
+file(COPY ${CPACK_I18NRES_UNSTRIPPED} DESTINATION ${staging}/${name}/bin)
+# Named one by one, in one order, whatever order the folder lists them in.
+set(members "")
+foreach(file IN LISTS CPACK_I18NRES_UNSTRIPPED)
+  get_filename_component(file ${file} NAME)
+  list(APPEND members ${name}/bin/${file})
+endforeach()
+list(SORT members)
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S" UTC)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${CPACK_PACKAGE_DIRECTORY}/${name}.zip
+                        --format=zip "--mtime=${date} UTC" ${members}
+                WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
+list(APPEND CPACK_I18NRES_CHECKSUMMED ${CPACK_PACKAGE_DIRECTORY}/${name}.zip)

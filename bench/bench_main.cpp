@@ -229,6 +229,19 @@ LoadCost timedLoad(const std::string& directory) {
                   after.ru_minflt - before.ru_minflt};
 }
 
+// Looks keys up as a host does, through the C API, freeing what it gets. The C API's
+// catalogue is loaded afresh for each round, since the loads' rounds leave it as they like.
+void hostLookups(benchmark::State& state, const SizeState& s, const KeyList& keys) {
+  loadOnly(s.fixture.directory);
+  const char* language = s.fixture.hitLanguage.c_str();
+  askEach(state, keys, [language](const char* key) {
+    char* text = nullptr;
+    getI18nRes(language, key, &text);
+    benchmark::DoNotOptimize(text);
+    freeI18nRes(text);
+  });
+}
+
 // Registers the lookup and load variants of one size.
 void registerSize(SizeState& s, int index) {
   const auto lookup = [&s](const char* name, auto ask) {
@@ -236,18 +249,7 @@ void registerSize(SizeState& s, int index) {
       ask(state, s);
     })->MinTime(0.2);
   };
-  // The C API's catalogue is loaded afresh for each round of its lookups, since the loads'
-  // rounds leave it as they like.
-  lookup("hit", [](benchmark::State& state, SizeState& s) {
-    loadOnly(s.fixture.directory);
-    const char* language = s.fixture.hitLanguage.c_str();
-    askEach(state, s.hits, [language](const char* key) {
-      char* text = nullptr;
-      getI18nRes(language, key, &text);
-      benchmark::DoNotOptimize(text);
-      freeI18nRes(text);
-    });
-  });
+  lookup("hit", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.hits); });
   lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
     const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.hits,
@@ -277,15 +279,7 @@ void registerSize(SizeState& s, int index) {
     askEach(state, s.hits,
             [domain](const char* key) { benchmark::DoNotOptimize(dgettext(domain, key)); });
   });
-  lookup("miss", [](benchmark::State& state, SizeState& s) {
-    loadOnly(s.fixture.directory);
-    const char* language = s.fixture.hitLanguage.c_str();
-    askEach(state, s.misses, [language](const char* key) {
-      char* text = nullptr;
-      getI18nRes(language, key, &text);
-      benchmark::DoNotOptimize(text);
-    });
-  });
+  lookup("miss", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.misses); });
   lookup("miss.catalogue", [](benchmark::State& state, SizeState& s) {
     const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.misses,

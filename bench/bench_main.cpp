@@ -485,10 +485,16 @@ std::string nanoseconds(const Spread& s) {
   return text;
 }
 
+// One figure of a size, or nothing when the size did not report it.
+Spread figure(const Figures& f, const std::string& name) {
+  const auto found = f.find(name);
+  return found == f.end() ? Spread{} : found->second;
+}
+
 // The faster of the two table floors for a lookup.
 Spread tableFloor(const Figures& f, const std::string& kind) {
-  const Spread flat = f.count(kind + ".flat") ? f.at(kind + ".flat") : Spread{};
-  const Spread compact = f.count(kind + ".compact") ? f.at(kind + ".compact") : Spread{};
+  const Spread flat = figure(f, kind + ".flat");
+  const Spread compact = figure(f, kind + ".compact");
   return flat.median > 0 && (compact.median == 0 || flat.median < compact.median) ? flat : compact;
 }
 
@@ -509,9 +515,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   for (const int i : chosen) {
     if (!all.count(i)) continue;
     const Figures& f = all.at(i);
-    const auto get = [&f](const std::string& name) {
-      return f.count(name) ? f.at(name) : Spread{};
-    };
+    const auto get = [&f](const std::string& name) { return figure(f, name); };
     const Spread hit = get("hit"), miss = get("miss");
     const Spread hitFloor = tableFloor(f, "hit"), missFloor = tableFloor(f, "miss");
     const Spread gHit = get("hit.dgettext"), gMiss = get("miss.dgettext");
@@ -537,9 +541,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   for (const int i : chosen) {
     if (!all.count(i)) continue;
     const Figures& f = all.at(i);
-    const auto ns = [&f](const std::string& name) {
-      return f.count(name) ? f.at(name).median * 1e9 : 0.0;
-    };
+    const auto ns = [&f](const std::string& name) { return figure(f, name).median * 1e9; };
     std::printf("%-12s %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f\n", kSizes[i].name().c_str(), ns("hit"),
                 ns("hit.catalogue"), ns("hit.table"), ns("hit.copy"), ns("hit.flat"),
                 ns("hit.compact"));
@@ -554,9 +556,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   for (const int i : chosen) {
     if (!all.count(i)) continue;
     const Figures& f = all.at(i);
-    const auto get = [&f](const std::string& name) {
-      return f.count(name) ? f.at(name) : Spread{};
-    };
+    const auto get = [&f](const std::string& name) { return figure(f, name); };
     const Spread load = get("load"), floor = get("load.floor"), first = get("first.load");
     const Spread faults = get("first.faults"), budget = get("rss.budget");
     const double rss = get("rss").median;

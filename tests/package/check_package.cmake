@@ -117,6 +117,9 @@ function(run_deployed folder exe)
   endif()
 endfunction()
 run_deployed(${WORK}/consumer/deploy consumer.exe ${fixtures})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${WORK}/consumer --prefix ${WORK}/installed
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+run_deployed(${WORK}/installed/bin consumer.exe ${fixtures})
 
 # MSVC's toolchain through CMake's find_package: it links lib/i18nres.lib.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/consumer_msvc -B ${WORK}/consumer_msvc

@@ -43,7 +43,7 @@ for binary in "$work"/runtime/usr/lib/*/libi18nres.so.1.*.* "$work"/tools/usr/bi
   package=${binary#"$work"/}
   package=${package%%/*}
   [[ $(file "$binary") == *', stripped' ]] || { echo "$binary is not stripped" >&2; exit 1; }
-  id=$(readelf -n "$binary" | sed -n 's/.*Build ID: //p')
+  id=$(readelf -n "$binary" 2>/dev/null | sed -n 's/.*Build ID: //p')
   debug="$work/$package-dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
   [[ $(readelf -S "$debug") == *debug_info* ]] || { echo "no debugging symbols for $binary" >&2; exit 1; }
 done

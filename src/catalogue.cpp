@@ -611,30 +611,11 @@ const Catalogue::Language* Catalogue::find(std::string_view language) const noex
   }
 }
 
-namespace {
-
-// Whether name is the NUL-terminated language: byte by byte, never past its NUL.
-bool sameName(std::string_view name, const char* language) noexcept {
-  for (const char c : name) {
-    if (c == '\0' || *language != c) return false;
-    ++language;
-  }
-  return *language == '\0';
-}
-
-}  // namespace
-
 const Catalogue::Language* Catalogue::find(const char* language) const noexcept {
+  const std::string_view name(language);
   const Language* last = lastFound_.load(std::memory_order_relaxed);
-  if (last != nullptr && sameName(last->first, language)) return last;
-  const Language* found = nullptr;
-  if (hashed_) {
-    found = find(std::string_view(language));
-  } else {
-    for (std::size_t i = 0; i < listedCount_ && found == nullptr; ++i) {
-      if (sameName(listed_[i].name, language)) found = listed_[i].language;
-    }
-  }
+  if (last != nullptr && sameBytes(last->first, name)) return last;
+  const Language* found = find(name);
   // Written only when it changes, so that threads asking in one language share it unwritten.
   if (found != nullptr) lastFound_.store(found, std::memory_order_relaxed);
   return found;

@@ -183,8 +183,8 @@ class Catalogue {
   // Looks key up in the language that answers for language: a view whose data() is null
   // when nothing is found.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
-  // The same for a NUL-terminated language name, as a host gives it: a few languages are
-  // matched without measuring it first.
+  // The same for a NUL-terminated language name, as a host gives it: the language that
+  // answered last is tried first.
   std::string_view textOf(const char* language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }

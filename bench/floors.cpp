@@ -1,7 +1,6 @@
 #include "floors.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "catalogue.hpp"
 #include "iconv_call.hpp"
+#include "platform/platform.hpp"
 
 namespace bench {
 
@@ -38,13 +38,7 @@ std::size_t powerOfTwoAbove(std::size_t n) noexcept {
 void FreeBlock::operator()(void* block) const noexcept { std::free(block); }
 
 Block largeBlock(std::size_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{1} << 21;
-  void* block = nullptr;
-  if (bytes < 2 * kHugePage) {
-    block = std::malloc(bytes);
-  } else if (posix_memalign(&block, kHugePage, bytes) == 0) {
-    madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
-  }
+  void* block = i18nres::platform::allocateLargeBlock(bytes);
   if (block == nullptr) throw std::bad_alloc();
   return Block(static_cast<char*>(block));
 }

@@ -12,8 +12,8 @@
 
 namespace bench {
 
-// A block that std::free releases, on a 2 MiB boundary and advised for transparent huge
-// pages when it is large, as the library's own large blocks are.
+// A block that std::free releases, made as the library makes its own large blocks (on a
+// 2 MiB boundary and advised for transparent huge pages when it is large).
 struct FreeBlock {
   void operator()(void* block) const noexcept;
 };

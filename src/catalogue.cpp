@@ -471,12 +471,11 @@ void LanguageTable::layOut() {
     const Record record = recordAt(arena_.get() + offset);
     const std::size_t hash = hashKey(record.key, seed);
     const std::size_t b = bucketOf(hash, buckets);
-    const std::size_t end =
-        static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
-    starts[b] += static_cast<std::uint32_t>(end - offset);
+    const std::size_t size = recordSize(record.key.size(), record.text.size());
+    starts[b] += static_cast<std::uint32_t>(size);
     filters[b] |= filterBit(hash);
     bucketOfRecord[i] = static_cast<std::uint32_t>(b);
-    offset = end;
+    offset += size;
   }
   std::uint32_t at = 0;
   for (std::size_t b = 0; b <= buckets; ++b) {
@@ -488,8 +487,7 @@ void LanguageTable::layOut() {
   i = 0;
   for (std::size_t offset = 0; offset < used_; ++i) {
     const Record record = recordAt(arena_.get() + offset);
-    const std::size_t size =
-        static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get()) - offset;
+    const std::size_t size = recordSize(record.key.size(), record.text.size());
     std::uint32_t& cursor = starts[bucketOfRecord[i]];
     std::memcpy(arena.get() + cursor, arena_.get() + offset, size);
     cursor += static_cast<std::uint32_t>(size);
@@ -582,6 +580,21 @@ void Catalogue::index(const Language& language) {
   }
 }
 
+const Catalogue::Language* Catalogue::lookUp(std::string_view language) const noexcept {
+  const Language* found = listedOrHashed(language);
+  // Written only when it changes, so that threads asking in one language share it unwritten.
+  if (found != nullptr) lastFound_.store(found, std::memory_order_relaxed);
+  return found;
+}
+
+// Inline into every lookup: the remembered language is most often the one asked for.
+[[gnu::always_inline]] inline const Catalogue::Language* Catalogue::find(
+    std::string_view language) const noexcept {
+  const Language* last = lastFound_.load(std::memory_order_relaxed);
+  if (last != nullptr && sameBytes(last->first, language)) return last;
+  return lookUp(language);
+}
+
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   if (find(language) != nullptr) return nullptr;
   const auto added = languages_.try_emplace(std::string(language)).first;
@@ -595,7 +608,7 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   return &added->second;
 }
 
-const Catalogue::Language* Catalogue::find(std::string_view language) const noexcept {
+const Catalogue::Language* Catalogue::listedOrHashed(std::string_view language) const noexcept {
   if (!hashed_) {
     for (std::size_t i = 0; i < listedCount_; ++i) {
       if (sameBytes(listed_[i].name, language)) return listed_[i].language;
@@ -609,16 +622,6 @@ const Catalogue::Language* Catalogue::find(std::string_view language) const noex
     if (held.language == nullptr) return nullptr;
     if (held.hash == hash && sameBytes(held.language->first, language)) return held.language;
   }
-}
-
-const Catalogue::Language* Catalogue::find(const char* language) const noexcept {
-  const std::string_view name(language);
-  const Language* last = lastFound_.load(std::memory_order_relaxed);
-  if (last != nullptr && sameBytes(last->first, name)) return last;
-  const Language* found = find(name);
-  // Written only when it changes, so that threads asking in one language share it unwritten.
-  if (found != nullptr) lastFound_.store(found, std::memory_order_relaxed);
-  return found;
 }
 
 const LanguageTable* Catalogue::findLanguage(std::string_view language) const noexcept {
@@ -635,14 +638,6 @@ std::string_view Catalogue::textOf(std::string_view language, std::string_view k
   // The key's hash first: it does not wait for the language, so the two overlap.
   const std::size_t hash = hashKey(key, processSeed());
   const Language* answer = answering(language);
-  if (answer == nullptr) return {};
-  return answer->second.textOf(key, hash);
-}
-
-std::string_view Catalogue::textOf(const char* language, std::string_view key) const noexcept {
-  const std::size_t hash = hashKey(key, processSeed());
-  const Language* found = find(language);
-  const Language* answer = found != nullptr ? found : fallback_;
   if (answer == nullptr) return {};
   return answer->second.textOf(key, hash);
 }

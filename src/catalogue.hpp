@@ -183,9 +183,6 @@ class Catalogue {
   // Looks key up in the language that answers for language: a view whose data() is null
   // when nothing is found.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
-  // The same for a NUL-terminated language name, as a host gives it: the language that
-  // answered last is tried first.
-  std::string_view textOf(const char* language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   // Drops every language; the encoding stays as it was set.
@@ -215,8 +212,12 @@ class Catalogue {
   void index(const Language& language);
   void rebuildIndex();
   static void placeLanguage(std::vector<Slot>& index, const Language& language) noexcept;
+  // The language of exactly this name, or null; the language found last is tried first.
   const Language* find(std::string_view language) const noexcept;
-  const Language* find(const char* language) const noexcept;
+  // The same without the remembered language, which the language found then becomes.
+  const Language* lookUp(std::string_view language) const noexcept;
+  // The language of exactly this name among the listed or the hashed ones, or null.
+  const Language* listedOrHashed(std::string_view language) const noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   Languages languages_;
@@ -224,8 +225,8 @@ class Catalogue {
   std::size_t listedCount_ = 0;
   std::vector<Slot> index_;  // open addressing over the names, once there are more
   bool hashed_ = false;
-  // The language a host named last: hosts mostly ask in one language, which is then matched
-  // by its name alone. Only ever a language of languages_, and null when there is none.
+  // The language found last: hosts mostly ask in one language, which is then matched by
+  // its name alone. Only ever a language of languages_, and null when there is none.
   mutable std::atomic<const Language*> lastFound_{nullptr};
   const Language* fallback_ = nullptr;
   std::string encoding_{kDefaultEncoding};

@@ -64,8 +64,8 @@ TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
   EXPECT_FALSE(found(catalogue.textOf("en", "ok")));
 }
 
-// A host's NUL-terminated names take a shortcut for the language asked last; every order
-// of asking must still answer as the names alone say, with few languages and with many.
+// The language found last is tried first; every order of asking must still answer as the
+// names alone say, with few languages and with many.
 TEST(Catalogue, HostNamesAnswerAsTheNamesSayInAnyOrder) {
   for (const int extra : {0, 8}) {
     Catalogue catalogue;
@@ -76,8 +76,10 @@ TEST(Catalogue, HostNamesAnswerAsTheNamesSayInAnyOrder) {
     const char* const asked[] = {"zh_CN", "zh", "zh", "zh_C", "zh_CN", "", "zh_CNx", "zh", "z"};
     for (int round = 0; round < 2; ++round) {
       for (const char* language : asked) {
-        const std::string_view byView = catalogue.textOf(std::string_view(language), "k");
-        EXPECT_EQ(catalogue.textOf(language, "k"), byView) << language << " / " << extra;
+        const std::string_view name(language);
+        const bool loaded = name == "zh" || name == "zh_CN" || name.empty();
+        const std::string expected = "in " + std::string(loaded ? name : "");
+        EXPECT_EQ(catalogue.textOf(language, "k"), expected) << language << " / " << extra;
       }
       EXPECT_EQ(catalogue.textOf("zh_TW", "k"), "in ");  // the fallback, never remembered
       EXPECT_EQ(catalogue.textOf("zh", "k"), "in zh");

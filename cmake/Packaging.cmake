@@ -6,12 +6,22 @@ set(I18NRES_MAINTAINER "The i18nres developers <i18nres@example.org>"
     CACHE STRING "The maintainer named in the Debian packages")
 
 set(licences ${PROJECT_BINARY_DIR}/licences)
+# The documents go into the zip and into a plain install on Linux; the Debian packages
+# carry Debian's own (see below), as CPack installs their components only.
+if(WIN32)
+  set(documents runtime)
+else()
+  set(documents documents)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT ${documents})
+# The README's links lead here.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+        COMPONENT ${documents} FILES_MATCHING PATTERN "*.md")
 if(WIN32)
   # Everything under one folder: the DLLs and the checker, headers, import libraries, and
   # the documents, with GNU libiconv's licence and the very source it was built from.
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-                ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
   # What the DLL and the checker hold of others' work, with each licence's text as Debian
   # records it for the package the work was built from.
   string(REPLACE "_" "-" mingw_arch "${CMAKE_SYSTEM_PROCESSOR}")
@@ -34,13 +44,10 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/third-party-notices.txt.in
                  ${licences}/THIRD-PARTY-NOTICES.txt @ONLY)
   install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          COMPONENT runtime)
+          COMPONENT ${documents})
   # The resource directories that the README's examples check.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/res ${PROJECT_SOURCE_DIR}/examples/broken
           DESTINATION examples COMPONENT runtime)
-  # The README's links lead here.
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
-          COMPONENT runtime FILES_MATCHING PATTERN "*.md")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${I18NRES_WINDOWS})
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
@@ -123,9 +130,6 @@ else()
     string(TOUPPER ${component} upper)
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
   endwhile()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-                ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          COMPONENT documents)
   file(READ ${licences}/tools/copyright notices)
   if(NOT I18NRES_ICONV STREQUAL "system")
     string(APPEND notices "\nFiles: lib/i18nres/libiconv.so.2\n"
@@ -136,9 +140,7 @@ else()
   endif()
   file(WRITE ${licences}/THIRD-PARTY-NOTICES.txt "${notices}")
   install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          COMPONENT documents)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
-          COMPONENT documents FILES_MATCHING PATTERN "*.md")
+          COMPONENT ${documents})
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -193,13 +195,7 @@ gettext PO files and imports translations back.")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers ${licences}/symbols)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
-# The bundled libiconv's licence and source, in the zip, and in a plain install on Linux
-# (the Debian packages use the C library's iconv).
-if(WIN32)
-  set(documents runtime)
-else()
-  set(documents documents)
-endif()
+# The bundled libiconv's licence and source (the Debian packages use the C library's iconv).
 if(NOT I18NRES_ICONV STREQUAL "system")
   # libiconv 1.14 is under the GNU Library General Public License, version 2 or later.
   find_file(I18NRES_LGPL_TEXT LGPL-2 PATHS /usr/share/common-licenses NO_CMAKE_FIND_ROOT_PATH

@@ -248,10 +248,6 @@ void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, Lin
   lines.read(std::string_view(buffer.data(), held));  // the last line
 }
 
-}  // namespace
-
-namespace {
-
 // Reads every line of file into table, through a buffer of at most pieceSize bytes.
 void readLines(ByteSource& file, LanguageTable& table, LoadObserver* observer,
                std::size_t pieceSize, std::string_view encoding) {

@@ -58,7 +58,11 @@ I18NRES_EXPORT int I18NRES_CALL clearI18nResources(void) noexcept {
   return 0;
 }
 
-I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept { std::free(text); }
+// A miss hands back null, which hosts free as they free a text: that costs no call into the C
+// library.
+I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept {
+  if (text != nullptr) std::free(text);
+}
 
 I18NRES_EXPORT int I18NRES_CALL setI18nResEncoding(const char* encoding) noexcept {
   if (encoding == nullptr) return -1;

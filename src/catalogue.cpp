@@ -583,7 +583,8 @@ void Catalogue::index(const Language& language) {
 const Catalogue::Language* Catalogue::lookUp(std::string_view language) const noexcept {
   const Language* found = listedOrHashed(language);
   // Written only when it changes, so that threads asking in one language share it unwritten.
-  if (found != nullptr) lastFound_.store(found, std::memory_order_relaxed);
+  if (found != nullptr && language.find('\0') == std::string_view::npos)
+    lastFound_.store(found, std::memory_order_relaxed);
   return found;
 }
 
@@ -634,12 +635,28 @@ const Catalogue::Language* Catalogue::answering(std::string_view language) const
   return found != nullptr ? found : fallback_;
 }
 
+[[gnu::always_inline]] inline std::string_view Catalogue::textIn(const Language* answer,
+                                                                 std::string_view key,
+                                                                 std::size_t hash) noexcept {
+  if (answer == nullptr) return {};
+  return answer->second.textOf(key, hash);
+}
+
 std::string_view Catalogue::textOf(std::string_view language, std::string_view key) const noexcept {
   // The key's hash first: it does not wait for the language, so the two overlap.
   const std::size_t hash = hashKey(key, processSeed());
-  const Language* answer = answering(language);
-  if (answer == nullptr) return {};
-  return answer->second.textOf(key, hash);
+  return textIn(answering(language), key, hash);
+}
+
+std::string_view Catalogue::textOf(const char* language, std::string_view key) const noexcept {
+  const std::size_t hash = hashKey(key, processSeed());
+  // One strcmp, where a name as a string_view would take a strlen and then a comparison.
+  const Language* answer = lastFound_.load(std::memory_order_relaxed);
+  if (answer == nullptr || std::strcmp(answer->first.c_str(), language) != 0) {
+    answer = lookUp(language);
+    if (answer == nullptr) answer = fallback_;
+  }
+  return textIn(answer, key, hash);
 }
 
 Catalogue::Catalogue(Catalogue&& other) noexcept

@@ -183,6 +183,9 @@ class Catalogue {
   // Looks key up in the language that answers for language: a view whose data() is null
   // when nothing is found.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept;
+  // The same for a host's NUL-terminated language name, which is compared with the
+  // language found last without first being measured.
+  std::string_view textOf(const char* language, std::string_view key) const noexcept;
 
   bool empty() const noexcept { return languages_.empty(); }
   // Drops every language; the encoding stays as it was set.
@@ -218,6 +221,9 @@ class Catalogue {
   const Language* lookUp(std::string_view language) const noexcept;
   // The language of exactly this name among the listed or the hashed ones, or null.
   const Language* listedOrHashed(std::string_view language) const noexcept;
+  // Looks key, of this hash, up in answer, which may be null.
+  static std::string_view textIn(const Language* answer, std::string_view key,
+                                 std::size_t hash) noexcept;
 
   // The tables, in name order; map nodes never move, so the index may point into them.
   Languages languages_;
@@ -226,7 +232,8 @@ class Catalogue {
   std::vector<Slot> index_;  // open addressing over the names, once there are more
   bool hashed_ = false;
   // The language found last: hosts mostly ask in one language, which is then matched by
-  // its name alone. Only ever a language of languages_, and null when there is none.
+  // its name alone. Only ever a language of languages_ whose name holds no NUL (so that
+  // strcmp compares it whole with a host's name), and null when there is none.
   mutable std::atomic<const Language*> lastFound_{nullptr};
   const Language* fallback_ = nullptr;
   std::string encoding_{kDefaultEncoding};

@@ -65,29 +65,42 @@ TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
 }
 
 // The language found last is tried first; every order of asking must still answer as the
-// names alone say, with few languages and with many.
-TEST(Catalogue, HostNamesAnswerAsTheNamesSayInAnyOrder) {
-  for (const int extra : {0, 8}) {
-    Catalogue catalogue;
-    for (const char* language : {"zh", "zh_CN", ""}) {
-      catalogue.registerLanguage(language)->add("k", std::string("in ") + language);
-    }
-    for (int i = 0; i < extra; ++i) catalogue.registerLanguage("x" + std::to_string(i));
-    const char* const asked[] = {"zh_CN", "zh", "zh", "zh_C", "zh_CN", "", "zh_CNx", "zh", "z"};
-    for (int round = 0; round < 2; ++round) {
-      for (const char* language : asked) {
-        const std::string_view name(language);
-        const bool loaded = name == "zh" || name == "zh_CN" || name.empty();
-        const std::string expected = "in " + std::string(loaded ? name : "");
-        EXPECT_EQ(catalogue.textOf(language, "k"), expected) << language << " / " << extra;
-      }
-      EXPECT_EQ(catalogue.textOf("zh_TW", "k"), "in ");  // the fallback, never remembered
-      EXPECT_EQ(catalogue.textOf("zh", "k"), "in zh");
-      // After a clear, nothing of the tables before is remembered.
-      catalogue.clear();
-      EXPECT_EQ(catalogue.textOf("zh", "k").data(), nullptr);
-      for (const char* language : {"zh", "zh_CN", ""}) {
-        catalogue.registerLanguage(language)->add("k", std::string("in ") + language);
+// names alone say, with few languages and with many, by a host's NUL-terminated name and
+// by a measured one. A name holding a NUL must never answer for the part before it.
+TEST(Catalogue, LanguageNamesAnswerAsTheNamesSayInAnyOrder) {
+  using namespace std::string_view_literals;
+  const std::string_view withNul = "zh\0x"sv;
+  for (const bool host : {true, false}) {
+    for (const int extra : {0, 8}) {
+      Catalogue catalogue;
+      const auto load = [&catalogue, withNul] {
+        for (const std::string_view language : {"zh"sv, "zh_CN"sv, ""sv, withNul}) {
+          catalogue.registerLanguage(language)->add("k", "in " + std::string(language));
+        }
+      };
+      const auto textOf = [&catalogue, host](const char* language) {
+        return host ? catalogue.textOf(language, "k")
+                    : catalogue.textOf(std::string_view(language), "k");
+      };
+      load();
+      for (int i = 0; i < extra; ++i) catalogue.registerLanguage("x" + std::to_string(i));
+      const char* const asked[] = {"zh_CN", "zh", "zh", "zh_C", "zh_CN", "", "zh_CNx", "zh", "z"};
+      const std::string context =
+          std::string(host ? "host" : "view") + " / " + std::to_string(extra);
+      for (int round = 0; round < 2; ++round) {
+        for (const char* language : asked) {
+          const std::string_view name(language);
+          const bool loaded = name == "zh" || name == "zh_CN" || name.empty();
+          const std::string expected = "in " + std::string(loaded ? name : "");
+          EXPECT_EQ(textOf(language), expected) << language << " / " << context;
+        }
+        EXPECT_EQ(textOf("zh_TW"), "in ") << context;  // the fallback, never remembered
+        EXPECT_EQ(catalogue.textOf(withNul, "k"), "in " + std::string(withNul)) << context;
+        EXPECT_EQ(textOf("zh"), "in zh") << context;
+        // After a clear, nothing of the tables before is remembered.
+        catalogue.clear();
+        EXPECT_EQ(textOf("zh").data(), nullptr) << context;
+        load();
       }
     }
   }

@@ -4,7 +4,7 @@
 // fallback, and 20 or 200 languages of 10,000 keys.
 //
 // Run: build/native/i18nres_bench   (I18NRES_BENCH_SIZES=04 picks sizes,
-//      I18NRES_BENCH_ROUNDS=7 the rounds)
+//      I18NRES_BENCH_ROUNDS=21 the rounds)
 // It prints each figure, then tables of each size beside the floors and dgettext, with the
 // ratios and the targets.
 //
@@ -247,7 +247,7 @@ void registerSize(SizeState& s, int index) {
   const auto lookup = [&s](const char* name, auto ask) {
     benchmark::RegisterBenchmark(name, [&s, ask](benchmark::State& state) {
       ask(state, s);
-    })->MinTime(0.2);
+    })->MinTime(0.07);  // short rounds, and many: the machine's drift is slower than a round
   };
   lookup("hit", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.hits); });
   lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
@@ -445,7 +445,7 @@ int runOneSize(int index, int argc, char** argv) {
   registerSize(state, index);
   const char* roundsText = std::getenv("I18NRES_BENCH_ROUNDS");
   const std::string rounds =
-      "--benchmark_repetitions=" + std::string(roundsText != nullptr ? roundsText : "7");
+      "--benchmark_repetitions=" + std::string(roundsText != nullptr ? roundsText : "21");
   std::vector<char*> arguments(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   arguments.push_back(const_cast<char*>(rounds.c_str()));

@@ -16,6 +16,7 @@
 // next: glibc keeps every translation it converted for dgettext.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -430,10 +431,23 @@ double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / pe
 
 }  // namespace
 
+// Keeps this process on the CPU it runs on: on a shared machine a CPU's speed changes from
+// moment to moment with what its neighbours run, and a round moved to a slower one would
+// count against its variant alone. Best effort: where it cannot, rounds may move.
+void stayOnThisCpu() {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
 // In a size process: loads once to see what a first load costs, runs that size's
 // variants in interleaved rounds, and prints one "FIGURE name median least most" line for
 // each figure, last.
 int runOneSize(int index, int argc, char** argv) {
+  stayOnThisCpu();
   SizeState state(index);
   // The first loads of this process, before the benchmark's: the first may pay for fresh
   // memory (page faults) that later ones find in the allocator.

@@ -648,15 +648,17 @@ std::string_view Catalogue::textOf(std::string_view language, std::string_view k
   return textIn(answering(language), key, hash);
 }
 
+// One strcmp with the remembered language, where a name as a string_view would take a
+// strlen and then a comparison; any other name takes the usual way.
+const Catalogue::Language* Catalogue::answeringHost(const char* language) const noexcept {
+  const Language* last = lastFound_.load(std::memory_order_relaxed);
+  if (last != nullptr && std::strcmp(last->first.c_str(), language) == 0) return last;
+  return answering(language);
+}
+
 std::string_view Catalogue::textOf(const char* language, std::string_view key) const noexcept {
   const std::size_t hash = hashKey(key, processSeed());
-  // One strcmp, where a name as a string_view would take a strlen and then a comparison.
-  const Language* answer = lastFound_.load(std::memory_order_relaxed);
-  if (answer == nullptr || std::strcmp(answer->first.c_str(), language) != 0) {
-    answer = lookUp(language);
-    if (answer == nullptr) answer = fallback_;
-  }
-  return textIn(answer, key, hash);
+  return textIn(answeringHost(language), key, hash);
 }
 
 Catalogue::Catalogue(Catalogue&& other) noexcept

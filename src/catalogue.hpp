@@ -221,6 +221,8 @@ class Catalogue {
   const Language* lookUp(std::string_view language) const noexcept;
   // The language of exactly this name among the listed or the hashed ones, or null.
   const Language* listedOrHashed(std::string_view language) const noexcept;
+  // answering() for a host's NUL-terminated name.
+  const Language* answeringHost(const char* language) const noexcept;
   // Looks key, of this hash, up in answer, which may be null.
   static std::string_view textIn(const Language* answer, std::string_view key,
                                  std::size_t hash) noexcept;

@@ -178,7 +178,9 @@ void askEach(benchmark::State& state, const KeyList& list, Ask ask) {
 
 // A hit's contract: a malloc'ed copy of the text, which the host frees.
 void copyAndFree(std::string_view text) {
-  char* copy = i18nres::copyText(text);
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
   benchmark::DoNotOptimize(copy);
   std::free(copy);
 }

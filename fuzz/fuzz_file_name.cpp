@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       i18nres::LanguageTable* table = catalogue.registerLanguage(*language);
       if ((table == nullptr) != present) std::abort();
       if (table != nullptr) table->add(name, *language);
-      const auto text = i18nres::found(catalogue.textOf(*language, name));
+      const auto text = i18nres::asOptional(catalogue.textOf(*language, name));
       // The C boundary's lookup, over NUL-terminated copies, agrees.
       const std::string cLanguage(*language), cName(name);
-      const auto viaC = i18nres::found(catalogue.textOf(cLanguage.c_str(), cName.c_str()));
+      const auto viaC = i18nres::asOptional(catalogue.textOf(cLanguage.c_str(), cName.c_str()));
       if (viaC.has_value() != text.has_value() || (viaC && *viaC != *text)) std::abort();
       if (table != nullptr && (!text || *text != language->substr(0, language->find('\0')))) {
         std::abort();

@@ -42,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Checker checker(bytes);
   i18nres::test::readBytes(bytes, table, &checker);
   for (std::string_view key : table.keys()) {
-    const auto text = i18nres::found(table.textOf(key));
+    const auto text = i18nres::asOptional(table.textOf(key));
     if (!text) std::abort();
-    char* copy = i18nres::copyText(*text);
-    std::free(copy);
   }
   // The observer changes nothing about what is loaded.
   i18nres::LanguageTable plain;
@@ -60,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     i18nres::test::readBytes(bytes.substr(1), whole);
     if (pieces.keys() != whole.keys()) std::abort();
     for (std::string_view key : whole.keys()) {
-      if (i18nres::found(pieces.textOf(key)) != i18nres::found(whole.textOf(key))) std::abort();
+      if (i18nres::asOptional(pieces.textOf(key)) != i18nres::asOptional(whole.textOf(key))) std::abort();
     }
   }
   return 0;

@@ -29,10 +29,10 @@ void compare(const i18nres::LanguageTable& table,
   for (const std::string_view key : table.keys()) {
     const auto held = map.find(key);
     if (held == map.end()) std::abort();
-    if (i18nres::found(table.textOf(key)) != std::string_view(held->second)) std::abort();
+    if (i18nres::asOptional(table.textOf(key)) != std::string_view(held->second)) std::abort();
     for (const std::string& near : {std::string(key) + '\0', std::string(key.substr(key.empty() ? 0 : 1))}) {
       const auto inMap = map.find(near);
-      const auto inTable = i18nres::found(table.textOf(near));
+      const auto inTable = i18nres::asOptional(table.textOf(near));
       if ((inMap == map.end()) != !inTable) std::abort();
       if (inTable && *inTable != std::string_view(inMap->second)) std::abort();
     }

@@ -1,5 +1,6 @@
 // The C boundary: converts the arguments, calls the core, and lets nothing escape.
 #include <cstdlib>
+#include <cstring>
 
 #include "catalogue.hpp"
 #include "convert.hpp"
@@ -17,6 +18,16 @@ namespace {
 // The process-wide catalogue: created empty when the library is loaded, released with
 // every table it still holds when the library is unloaded.
 i18nres::Catalogue theCatalogue;
+
+// What a hit hands out: a malloc'ed copy of text with a terminating NUL, which the host
+// frees with freeI18nRes; null when memory is short.
+char* copyText(std::string_view text) noexcept {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
 
 }  // namespace
 
@@ -49,7 +60,7 @@ I18NRES_EXPORT int I18NRES_CALL getI18nRes(const char* language, const char* key
   *text = nullptr;
   if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
   const std::string_view found = theCatalogue.textOf(language, key);
-  if (found.data() != nullptr) *text = i18nres::copyText(found);
+  if (found.data() != nullptr) *text = copyText(found);
   return 0;
 }
 

@@ -44,6 +44,25 @@ TEST_F(Api, OverviewExampleByteForByte) {
   freeI18nRes(text);
 }
 
+TEST_F(Api, AHitIsAFreshCopyOfExactlyItsTextEndedByANul) {
+  // Stored texts lie back to back: the byte after one is the next record, not a NUL.
+  i18nres::test::TempDir dir;
+  dir.write("lang_.properties", "#empty=\n#plain=plainXYZ\n#five=plain\n");
+  EXPECT_EQ(loadI18nResources(dir.str().c_str()), 0);
+  for (const std::string key : {"empty", "five"}) {
+    const std::size_t size = key == "empty" ? 0 : 5;
+    // Leave a chunk of the same size dirty, so that a missing NUL shows: malloc hands it
+    // out again next (and AddressSanitizer fills fresh chunks itself).
+    void* dirty = std::malloc(size + 1);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xFF, size + 1);
+    std::free(dirty);
+    const Text text("", key.c_str());
+    ASSERT_NE(text.pointer, nullptr);
+    EXPECT_EQ(std::string(text.pointer, size + 1), std::string("plain", size) + '\0') << key;
+  }
+}
+
 TEST_F(Api, EveryCallReturnsZeroAndEveryLookupWritesItsResult) {
   EXPECT_EQ(Text("en", "ok").str(), std::nullopt);  // before any load
   EXPECT_EQ(loadI18nResources("/no/such/directory"), 0);

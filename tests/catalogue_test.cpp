@@ -14,7 +14,7 @@ namespace {
 
 std::optional<std::string> lookup(const Catalogue& catalogue, std::string_view language,
                                   std::string_view key) {
-  const auto text = found(catalogue.textOf(language, key));
+  const auto text = asOptional(catalogue.textOf(language, key));
   return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
 
@@ -58,10 +58,10 @@ TEST_F(CatalogueTest, FallbackAppliesToAbsentLanguagesOnly) {
 TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
   Catalogue catalogue;
   catalogue.registerLanguage("en")->add("ok", "OK");
-  EXPECT_FALSE(found(catalogue.textOf("fr", "ok")));
+  EXPECT_FALSE(asOptional(catalogue.textOf("fr", "ok")));
   catalogue.clear();
   EXPECT_TRUE(catalogue.empty());
-  EXPECT_FALSE(found(catalogue.textOf("en", "ok")));
+  EXPECT_FALSE(asOptional(catalogue.textOf("en", "ok")));
 }
 
 // The language found last is tried first; every order of asking must still answer as the
@@ -123,14 +123,14 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowthAndFinishing) {
   EXPECT_EQ(table.size(), 5001u);
   auto holdsEveryEntry = [&table](int count) {
     for (int i = 0; i < count; ++i) {
-      ASSERT_EQ(found(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
+      ASSERT_EQ(asOptional(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
     }
-    EXPECT_EQ(found(table.textOf("")), "empty key");
+    EXPECT_EQ(asOptional(table.textOf("")), "empty key");
     // Misses: absent keys of every bucket, most of them turned away by the filter bytes.
     for (int i = count; i < 3 * count; ++i) {
-      ASSERT_FALSE(found(table.textOf("key." + std::to_string(i)))) << i;
+      ASSERT_FALSE(asOptional(table.textOf("key." + std::to_string(i)))) << i;
     }
-    EXPECT_FALSE(found(table.textOf("key.")));
+    EXPECT_FALSE(asOptional(table.textOf("key.")));
   };
   holdsEveryEntry(5000);
   table.finish();
@@ -150,14 +150,14 @@ TEST(LanguageTable, AFinishedTableOfOneEntryOrNoneAnswers) {
   LanguageTable none;
   none.reserve(100, 1000);
   none.finish();
-  EXPECT_FALSE(found(none.textOf("")));
+  EXPECT_FALSE(asOptional(none.textOf("")));
   EXPECT_TRUE(none.keys().empty());
 
   LanguageTable one;
   one.add("", "");
   one.finish();
-  EXPECT_EQ(found(one.textOf("")), "");
-  EXPECT_FALSE(found(one.textOf("a")));
+  EXPECT_EQ(asOptional(one.textOf("")), "");
+  EXPECT_FALSE(asOptional(one.textOf("a")));
 }
 
 TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
@@ -176,7 +176,7 @@ TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
   table.finish();
   ASSERT_EQ(table.size(), entries.size());
   for (const auto& [key, text] : entries) {
-    ASSERT_EQ(found(table.textOf(key)), text) << key.size() << "/" << text.size();
+    ASSERT_EQ(asOptional(table.textOf(key)), text) << key.size() << "/" << text.size();
   }
 }
 
@@ -191,8 +191,8 @@ TEST(LanguageTable, KeysAndTextsAreKeptByteForByte) {
   LanguageTable table;
   const std::string key("a\0b", 3);
   table.add(key, std::string("x\0y", 3));
-  EXPECT_FALSE(found(table.textOf("a")));
-  EXPECT_EQ(found(table.textOf(key)), std::string("x\0y", 3));
+  EXPECT_FALSE(asOptional(table.textOf("a")));
+  EXPECT_EQ(asOptional(table.textOf(key)), std::string("x\0y", 3));
 }
 
 TEST_F(CatalogueTest, TheAnsweringLanguageIsTheLanguageElseTheFallback) {
@@ -215,8 +215,8 @@ TEST(Catalogue, ManyLanguagesAndTheFallbackStayFindable) {
     EXPECT_EQ(lookup(catalogue, "l" + std::to_string(i), "k"), std::to_string(i));
   EXPECT_EQ(lookup(catalogue, "l100", "k"), "fallback");
   catalogue.clear();
-  EXPECT_FALSE(found(catalogue.textOf("l1", "k")));
-  EXPECT_FALSE(found(catalogue.textOf("l100", "k")));
+  EXPECT_FALSE(asOptional(catalogue.textOf("l1", "k")));
+  EXPECT_FALSE(asOptional(catalogue.textOf("l100", "k")));
 }
 
 // The inverse of an odd number modulo 2^64 (Newton's iteration).
@@ -260,7 +260,7 @@ TEST(LanguageTable, KeysMadeToShareAnIndexGroupUnderOneSeedSpreadUnderTheProcess
   EXPECT_GT(underProcess.size(), kGroups / 2);  // random keys fill about 99 % of them
   LanguageTable table;
   for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
-  for (const std::string& key : keys) ASSERT_EQ(found(table.textOf(key)), key);
+  for (const std::string& key : keys) ASSERT_EQ(asOptional(table.textOf(key)), key);
 }
 
 TEST(LanguageTable, KeysWhoseWordsCancelOutCollideUnderOneSeedOnly) {
@@ -288,24 +288,6 @@ TEST(Catalogue, AHundredThousandLanguagesRegisterAndStayFindable) {
     ASSERT_NE(catalogue.findLanguage(std::to_string(i)), nullptr) << i;
   EXPECT_EQ(catalogue.findLanguage("x"), nullptr);
   EXPECT_EQ(catalogue.registerLanguage("5"), nullptr);
-}
-
-TEST(CopyText, CopiesExactlyTheViewAndEndsItWithANul) {
-  // Stored texts are views into an arena: the byte after one is the next record, not a NUL.
-  const std::string arena = "plainXYZ";
-  for (const std::string_view stored :
-       {std::string_view(arena).substr(0, 0), std::string_view(arena).substr(0, 5)}) {
-    // Leave a chunk of the same size dirty, so that a missing NUL shows: malloc hands it
-    // out again next (and AddressSanitizer fills fresh chunks itself).
-    void* dirty = std::malloc(stored.size() + 1);
-    ASSERT_NE(dirty, nullptr);
-    std::memset(dirty, 0xFF, stored.size() + 1);
-    std::free(dirty);
-    std::unique_ptr<char, decltype(&std::free)> copy(copyText(stored), &std::free);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(std::string(copy.get(), stored.size() + 1), std::string(stored) + '\0');
-    EXPECT_NE(copy.get(), stored.data());
-  }
 }
 
 }  // namespace

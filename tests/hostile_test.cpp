@@ -40,8 +40,8 @@ TEST(HostileFiles, A64MiBSingleLine) {
   const std::size_t size = std::size_t{64} << 20;
   Catalogue catalogue;
   const LanguageTable& table = load(catalogue, dir, "#k=" + std::string(size, 'a'));
-  ASSERT_TRUE(found(table.textOf("k")));
-  EXPECT_EQ(found(table.textOf("k"))->size(), size);  // too long for GB2312: kept as read
+  ASSERT_TRUE(asOptional(table.textOf("k")));
+  EXPECT_EQ(asOptional(table.textOf("k"))->size(), size);  // too long for GB2312: kept as read
   Catalogue other;
   EXPECT_EQ(load(other, dir, std::string(size, '#')).size(), 0u);  // '#' but no '='
 }
@@ -54,8 +54,8 @@ TEST(HostileFiles, AMillionLines) {
   Catalogue catalogue;
   const LanguageTable& table = load(catalogue, dir, bytes);
   EXPECT_EQ(table.size(), 1000000u);
-  EXPECT_EQ(found(table.textOf("key999999")), "999999");
-  EXPECT_EQ(found(table.textOf("key0")), "0");
+  EXPECT_EQ(asOptional(table.textOf("key999999")), "999999");
+  EXPECT_EQ(asOptional(table.textOf("key0")), "0");
 }
 
 TEST(HostileFiles, BinaryNoiseCarriageReturnsAndNulBytes) {
@@ -77,17 +77,17 @@ TEST(HostileFiles, BinaryNoiseCarriageReturnsAndNulBytes) {
     TempDir dir;
     Catalogue catalogue;
     const LanguageTable& table = load(catalogue, dir, c.bytes);
-    for (std::string_view key : table.keys()) EXPECT_TRUE(found(table.textOf(key))) << c.what;
+    for (std::string_view key : table.keys()) EXPECT_TRUE(asOptional(table.textOf(key))) << c.what;
   }
   TempDir dir;
   Catalogue catalogue;
   const LanguageTable& crs = load(catalogue, dir, cases[3].bytes);
-  EXPECT_EQ(found(crs.textOf("a")), std::string(1 << 20, '\r'));
-  EXPECT_EQ(found(crs.textOf("b")), "1");
+  EXPECT_EQ(asOptional(crs.textOf("a")), std::string(1 << 20, '\r'));
+  EXPECT_EQ(asOptional(crs.textOf("b")), "1");
   Catalogue nuls;
   const LanguageTable& withNuls = load(nuls, dir, std::string(kNuls, sizeof kNuls - 1));
-  EXPECT_EQ(found(withNuls.textOf(std::string("k\0", 2))), "");  // kept up to its NUL
-  EXPECT_EQ(found(withNuls.textOf(std::string("\0\0", 2))), "x");
+  EXPECT_EQ(asOptional(withNuls.textOf(std::string("k\0", 2))), "");  // kept up to its NUL
+  EXPECT_EQ(asOptional(withNuls.textOf(std::string("\0\0", 2))), "x");
 }
 
 TEST(HostileFiles, AFileTruncatedWhileItIsRead) {
@@ -110,7 +110,7 @@ TEST(HostileFiles, AFileTruncatedWhileItIsRead) {
     const LanguageTable& table = *catalogue.findLanguage("x");
     for (std::string_view key : table.keys()) {
       const std::string number(key.substr(3));
-      const std::string_view text = *found(table.textOf(key));
+      const std::string_view text = *asOptional(table.textOf(key));
       EXPECT_TRUE(text.empty() || number.compare(0, text.size(), text) == 0) << key;
     }
   }
@@ -172,7 +172,7 @@ TEST(HostileFiles, MemoryFollowsTheEntriesNotTheLines) {
     Catalogue catalogue;
     ASSERT_TRUE(resetPeakResident());
     const Residence used = residenceOfLoad(catalogue, dir);
-    EXPECT_EQ(found(catalogue.findLanguage("x")->textOf("k")), "v") << c.what;
+    EXPECT_EQ(asOptional(catalogue.findLanguage("x")->textOf("k")), "v") << c.what;
     // The piece buffer and the pages the entries touch; a generous bound.
     EXPECT_LT(used.peak, 32 * kMiB) << c.what;
     EXPECT_LT(used.after, 4 * kMiB) << c.what;

@@ -69,7 +69,7 @@ TEST(LoadLanguageFile, AFileOfManyPiecesLoadsAsItsBytesReadWhole) {
   test::readBytes(bytes, whole);
   ASSERT_EQ(loaded.keys(), whole.keys());
   for (std::string_view key : whole.keys())
-    ASSERT_EQ(found(loaded.textOf(key)), found(whole.textOf(key))) << key;
+    ASSERT_EQ(asOptional(loaded.textOf(key)), asOptional(whole.textOf(key))) << key;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ inline std::vector<std::string> languages(const Catalogue& catalogue) {
 // The text a lookup gives, if any.
 inline std::optional<std::string> text(const Catalogue& catalogue, std::string_view language,
                                        std::string_view key) {
-  const auto held = found(catalogue.textOf(language, key));
+  const auto held = asOptional(catalogue.textOf(language, key));
   if (!held) return std::nullopt;
   return std::string(*held);
 }

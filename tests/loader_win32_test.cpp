@@ -30,7 +30,7 @@ TEST(WindowsSearch, IgnoresLetterCaseAndSkipsDirectories) {
   Catalogue catalogue;
   loadLanguageDirectory(catalogue, dir.str());
   EXPECT_EQ(languages(catalogue), (std::vector<std::string>{"EN", "fr"}));
-  EXPECT_EQ(*found(catalogue.textOf("EN", "a")), "upper");
+  EXPECT_EQ(*asOptional(catalogue.textOf("EN", "a")), "upper");
 }
 
 TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
@@ -42,8 +42,8 @@ TEST(WindowsSearch, ReadsAFileThatIsStillOpenForWriting) {
   Catalogue catalogue;
   loadLanguageDirectory(catalogue, dir.str());
   CloseHandle(writer);
-  ASSERT_TRUE(found(catalogue.textOf("en", "a")));
-  EXPECT_EQ(*found(catalogue.textOf("en", "a")), "1");
+  ASSERT_TRUE(asOptional(catalogue.textOf("en", "a")));
+  EXPECT_EQ(*asOptional(catalogue.textOf("en", "a")), "1");
 }
 
 TEST(WindowsSearch, ADirectoryNameTooLongForTheNarrowSearchFindsNothing) {

@@ -26,7 +26,7 @@ Entries read(std::string_view bytes) {
   test::readBytes(bytes, table);
   Entries entries;
   for (std::string_view key : table.keys())
-    entries[std::string(key)] = std::string(*found(table.textOf(key)));
+    entries[std::string(key)] = std::string(*asOptional(table.textOf(key)));
   return entries;
 }
 
@@ -83,7 +83,7 @@ Entries readInPieces(std::vector<std::string> passes, std::size_t pieceSize,
   readLanguageSource(source, table, nullptr, pieceSize);
   Entries entries;
   for (std::string_view key : table.keys())
-    entries[std::string(key)] = std::string(*found(table.textOf(key)));
+    entries[std::string(key)] = std::string(*asOptional(table.textOf(key)));
   return entries;
 }
 
@@ -146,7 +146,7 @@ TEST(ReadLanguageSource, ASourceThatNeverEndsIsReadOnlyFarPastItsSize) {
     EndlessSource source(claimed);
     LanguageTable table;
     readLanguageSource(source, table);
-    EXPECT_EQ(found(table.textOf("k")), "v");
+    EXPECT_EQ(asOptional(table.textOf("k")), "v");
     // Each of the two passes stops at twice the size and a piece more.
     EXPECT_LE(source.given(), 2 * (2 * claimed + kPieceSize)) << claimed;
   }
@@ -158,11 +158,11 @@ TEST(ReadLanguageSource, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   const std::string bytes =
       "#k\0ey=te\0xt\n#plain=ab\0\n#zh="s + kZhong + "\0"s + hex("FF") + "\n#a\0=b=c\n"s;
   test::readBytes(bytes, table);
-  EXPECT_EQ(found(table.textOf(std::string("k\0ey", 4))), "te");
-  EXPECT_EQ(found(table.textOf("plain")), "ab");
-  EXPECT_EQ(found(table.textOf("zh")), hex("D6 D0"));  // what follows the NUL does not spoil it
-  EXPECT_EQ(found(table.textOf(std::string("a\0", 2))), "b=c");
-  EXPECT_FALSE(found(table.textOf("k")));
+  EXPECT_EQ(asOptional(table.textOf(std::string("k\0ey", 4))), "te");
+  EXPECT_EQ(asOptional(table.textOf("plain")), "ab");
+  EXPECT_EQ(asOptional(table.textOf("zh")), hex("D6 D0"));  // what follows the NUL does not spoil it
+  EXPECT_EQ(asOptional(table.textOf(std::string("a\0", 2))), "b=c");
+  EXPECT_FALSE(asOptional(table.textOf("k")));
 }
 
 // Records what the reader reports, as the checker sees it.
@@ -222,7 +222,7 @@ TEST(ReadLanguageSource, ReportsInLineOrderAcrossBatches) {
   Recorder recorder;
   test::readBytes(bytes, table, &recorder);
   EXPECT_EQ(recorder.log, expected);
-  for (const auto& [key, text] : first) EXPECT_EQ(found(table.textOf(key)), text) << key;
+  for (const auto& [key, text] : first) EXPECT_EQ(asOptional(table.textOf(key)), text) << key;
 }
 
 }  // namespace

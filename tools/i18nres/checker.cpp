@@ -263,7 +263,7 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
                                           const LanguageTable& table, std::size_t most) {
   std::vector<std::string_view> missing;
   for (auto key = allKeys.begin(); key != allKeys.end() && missing.size() < most; ++key) {
-    if (!found(table.textOf(*key))) missing.emplace_back(*key);
+    if (!asOptional(table.textOf(*key))) missing.emplace_back(*key);
   }
   return missing;
 }

@@ -9,8 +9,8 @@ int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
       inspectForCommand(options.directory, options.encoding, err);
   if (!inspected) return kExitCannotRun;
   const Report& report = *inspected;
-  const Catalogue::Language* answering = report.catalogue.answering(options.language);
-  const auto text = answering ? found(answering->second.textOf(options.key)) : std::nullopt;
+  const Language* answering = report.catalogue.answering(options.language);
+  const auto text = answering ? asOptional(answering->second.textOf(options.key)) : std::nullopt;
   if (!text) {
     err << "i18nres: the host would get a null text for '" << options.key << "' in '"
         << options.language << "'\n";

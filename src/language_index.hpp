@@ -1,0 +1,78 @@
+// Finds a loaded language by its exact name, as fast as a lookup can ask.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "language_table.hpp"
+
+namespace i18nres {
+
+// A loaded language: its name, and its table.
+using Language = std::pair<const std::string, LanguageTable>;
+
+// An index over languages that live elsewhere (the catalogue's map, whose nodes never
+// move), matched by name byte for byte. It knows nothing of fallbacks.
+//
+// - Up to kListed languages are compared one by one from a list held in the index itself;
+//   beyond that, an open-addressing hash of the names, at most half full.
+// - It remembers the language that exact() found last: hosts mostly ask in one language,
+//   which is then matched by its name alone. exact() is the only function that writes that
+//   memory, and only when what it found differs from it; add() and clear() forget it.
+class LanguageIndex {
+ public:
+  LanguageIndex() = default;
+  // Moving keeps the pointers, which point into map nodes that move with the map.
+  LanguageIndex(LanguageIndex&& other) noexcept;
+  LanguageIndex(const LanguageIndex&) = delete;
+  LanguageIndex& operator=(const LanguageIndex&) = delete;
+
+  // Indexes language, whose name must not be indexed yet, in amortised constant time.
+  // Throws when memory is short, and keeps the index as it was.
+  void add(const Language& language);
+
+  // The language of exactly this name, or null; the language found last is tried first,
+  // and becomes the one found. Inline: every lookup starts here.
+  [[gnu::always_inline]] const Language* exact(std::string_view name) const noexcept {
+    const Language* last = lastFound_.load(std::memory_order_relaxed);
+    if (last != nullptr && sameBytes(last->first, name)) return last;
+    return search(name);
+  }
+  // The same for a host's NUL-terminated name: one strcmp with the language found last,
+  // where a string_view would take a strlen and then a comparison.
+  const Language* exact(const char* name) const noexcept;
+
+  // Forgets every language.
+  void clear() noexcept;
+
+ private:
+  struct Slot {
+    std::size_t hash;
+    const Language* language;  // null for an empty slot
+  };
+  struct Listed {
+    std::string_view name;  // the language's own name
+    const Language* language;
+  };
+  static constexpr std::size_t kListed = 4;
+
+  // Indexes every language of all_ anew; throws and keeps the index when memory is short.
+  void rebuild();
+  static void place(std::vector<Slot>& hashed, const Language& language) noexcept;
+  // The language of exactly this name among the listed or the hashed ones, or null; what
+  // it finds becomes the remembered language.
+  const Language* search(std::string_view name) const noexcept;
+
+  std::vector<const Language*> all_;  // every language indexed, in the order added
+  Listed listed_[kListed] = {};  // up to kListed languages, while there are no more
+  std::size_t listedCount_ = 0;
+  std::vector<Slot> hashed_;  // the hash of names, once there are more; else empty
+  // The language found last. Only ever a language of the index whose name holds no NUL (so
+  // that strcmp compares it whole with a host's name), and null when there is none.
+  mutable std::atomic<const Language*> lastFound_{nullptr};
+};
+
+}  // namespace i18nres

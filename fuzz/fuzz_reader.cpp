@@ -27,7 +27,7 @@ class Checker : public i18nres::LoadObserver {
     if (text.find('\0') != std::string_view::npos) std::abort();
     if (converted.stopOffset > text.size()) std::abort();
     // A text is stored converted or exactly as read.
-    if (!i18nres::handsOutGb2312(converted.conversion) && converted.text != text) std::abort();
+    if (!i18nres::handsOutChosenEncoding(converted.conversion) && converted.text != text) std::abort();
   }
 
  private:

@@ -139,18 +139,10 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
       ++p;
       continue;
     }
-    char32_t c;
-    if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-      c = (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-      p += 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-               (p[2] & 0xC0) == 0x80) {
-      c = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-      if (c < 0x800) return std::nullopt;  // overlong; the table holds 0 for surrogates
-      p += 3;
-    } else {
-      return std::nullopt;
-    }
+    // The table holds the Basic Multilingual Plane; 0 for surrogates and for what the
+    // encoding lacks.
+    const char32_t c = decodeNextUtf8(p, end);
+    if (c > 0xFFFF) return std::nullopt;  // beyond the table, or not UTF-8
     const std::uint16_t code = table[c];
     if (code == 0) return std::nullopt;
     if (code < 0x100) {

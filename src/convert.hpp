@@ -1,4 +1,5 @@
-// The UTF-8 to GB2312 conversion of entry texts.
+// The conversion of entry texts from UTF-8 to the encoding a host chose (GB2312 unless it
+// chose another).
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,9 @@
 
 namespace i18nres {
 
-// The longest converted form a host is handed: a host's buffer holds it and its NUL.
-constexpr std::size_t kMostGb2312Bytes = 511;
+// The longest converted form a host is handed, in whichever encoding it chose: a host's
+// buffer holds it and its NUL.
+constexpr std::size_t kMostEncodedBytes = 511;
 
 // The encoding texts are stored in unless a host chooses another, as libiconv names it.
 constexpr std::string_view kDefaultEncoding = "GB2312";
@@ -29,19 +31,20 @@ enum class Conversion : std::uint8_t {
   Unchanged,      // pure ASCII, which the encoding leaves as it is
   Converted,      // converted to the encoding
   NoConverter,    // the conversion could not be opened
-  Unconvertible,  // malformed UTF-8, or a character that GB2312 lacks
+  Unconvertible,  // malformed UTF-8, or a character that the encoding lacks
   Incomplete,     // the text ends inside a UTF-8 sequence
-  TooLong,        // the converted form is longer than kMostGb2312Bytes
+  TooLong,        // the converted form is longer than kMostEncodedBytes
   Irreversible,   // the converter substituted something
 };
 
-constexpr bool handsOutGb2312(Conversion conversion) noexcept {
+// Whether a text of this outcome is handed out in the chosen encoding, not as read.
+constexpr bool handsOutChosenEncoding(Conversion conversion) noexcept {
   return conversion == Conversion::Unchanged || conversion == Conversion::Converted;
 }
 
 // One entry text as it is stored, and how it got so.
 struct ConvertedText {
-  std::string_view text;  // the GB2312 form, or the text exactly as read
+  std::string_view text;  // the encoded form, or the text exactly as read
   Conversion conversion;
   std::size_t stopOffset = 0;  // for a failure: where in the text as read it stopped
 };
@@ -58,7 +61,7 @@ struct ConvertedText {
 class TextConverter {
  public:
   // The output buffer; a converted text must leave one byte of it unwritten.
-  static constexpr std::size_t kBufferSize = kMostGb2312Bytes + 1;
+  static constexpr std::size_t kBufferSize = kMostEncodedBytes + 1;
 
   // Whether texts may take the table, or all go to libiconv (for tests that compare both).
   enum class Route { TableFirst, LibiconvOnly };

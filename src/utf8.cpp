@@ -28,34 +28,25 @@ std::size_t encodeUtf8(char32_t c, char* out) noexcept {
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
                                                            std::size_t offset) noexcept {
   if (offset >= bytes.size()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(bytes[offset]);
-  std::size_t length;
-  char32_t codePoint;
-  if (lead < 0x80) return std::make_pair(char32_t{lead}, std::size_t{1});
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-  } else {
-    return std::nullopt;
+  const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* p = begin + offset;
+  const char32_t c = decodeNextUtf8(p, begin + bytes.size());
+  if (c == kNotUtf8) return std::nullopt;
+  return std::make_pair(c, static_cast<std::size_t>(p - begin) - offset);
+}
+
+std::size_t utf8Characters(std::string_view bytes) noexcept {
+  std::size_t count = 0;
+  for (const char c : bytes) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+bool isCutShortSequence(std::string_view bytes) noexcept {
+  if (bytes.empty()) return false;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
   }
-  if (offset + length > bytes.size()) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[offset + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return std::make_pair(codePoint, length);
+  return true;
 }
 
 bool isValidUtf8(std::string_view bytes) noexcept {

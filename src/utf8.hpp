@@ -15,10 +15,58 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // bytes; returns its length.
 std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
 
+// What decodeNextUtf8 gives for a sequence that is malformed or cut short.
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+// The one UTF-8 decoder. Decodes the sequence at p, which is before end: gives its code
+// point and moves p past it, or gives kNotUtf8 and leaves p where it was when the sequence
+// is overlong, a surrogate, past U+10FFFF or cut short by end. Inline: conversions run it
+// over every character of every text they load.
+[[gnu::always_inline]] inline char32_t decodeNextUtf8(const unsigned char*& p,
+                                                      const unsigned char* end) noexcept {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) {
+    ++p;
+    return lead;
+  }
+  const auto left = end - p;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || (p[1] & 0xC0) != 0x80) return kNotUtf8;
+    const char32_t c = (lead & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    p += 2;
+    return c;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return kNotUtf8;
+    const char32_t c = (lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return kNotUtf8;
+    p += 3;
+    return c;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (left < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+      return kNotUtf8;
+    const char32_t c =
+        (lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    if (c < 0x10000 || c > 0x10FFFF) return kNotUtf8;
+    p += 4;
+    return c;
+  }
+  return kNotUtf8;
+}
+
 // Decodes the UTF-8 sequence at offset: its code point and length, or nothing if it is
 // malformed or truncated.
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
                                                            std::size_t offset) noexcept;
+
+// Characters in bytes, counting every byte that does not continue a UTF-8 sequence (so a
+// stray byte counts as one, as editors show it).
+std::size_t utf8Characters(std::string_view bytes) noexcept;
+
+// Whether bytes are the start of a UTF-8 sequence that their end cut short: a lead byte
+// followed by continuation bytes only.
+bool isCutShortSequence(std::string_view bytes) noexcept;
 
 // Whether bytes are well-formed UTF-8 throughout: no overlong form, no surrogate, nothing
 // past U+10FFFF, no sequence cut short.

@@ -1,12 +1,12 @@
 // setI18nResEncoding through the public header and the shared library: each text stored
 // is what libiconv itself makes of it in the chosen encoding, or the text as read.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <optional>
 #include <string>
 
 #include "i18nres/i18nres.h"
+#include "iconv_call.hpp"  // the library's own header-only iconv call, not its code
 #include "support.hpp"
 
 #ifdef _WIN32
@@ -23,25 +23,16 @@ const char* const kFile = "#zh=确定\n#tw=確定\n#ja=確認する\n#eur=5 €\
 const char* const kKeys[] = {"zh", "tw", "ja", "eur", "ascii"};
 const char* const kTexts[] = {"确定", "確定", "確認する", "5 €", "OK"};
 
-// iconv's input is char** in glibc and const char** in GNU libiconv.
-template <typename Input>
-std::size_t callIconv(std::size_t (*convert)(iconv_t, Input**, std::size_t*, char**, std::size_t*),
-                      iconv_t cd, char** in, std::size_t* inLeft, char** out,
-                      std::size_t* outLeft) {
-  return convert(cd, const_cast<Input**>(in), inLeft, out, outLeft);
-}
-
 // What libiconv makes of utf8 in encoding, or utf8 itself when it does not convert whole.
 std::string asLibiconvGives(const char* encoding, const std::string& utf8) {
-  iconv_t cd = iconv_open(encoding, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  const i18nres::IconvDescriptor cd(encoding, "UTF-8");
+  if (!cd) return utf8;
   std::string out(utf8.size() * 4 + 8, '\0');
-  char* in = const_cast<char*>(utf8.data());
+  const char* in = utf8.data();
   std::size_t inLeft = utf8.size();
   char* to = &out[0];
   std::size_t outLeft = out.size();
-  const std::size_t result = callIconv(iconv, cd, &in, &inLeft, &to, &outLeft);
-  iconv_close(cd);
+  const std::size_t result = i18nres::convertBytes(cd.get(), &in, &inLeft, &to, &outLeft);
   if (result != 0 || inLeft != 0) return utf8;
   out.resize(out.size() - outLeft);
   return out;

@@ -175,7 +175,7 @@ class Recorder : public LoadObserver {
   void onEntry(const LinePlace& line, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
     log += "entry " + std::to_string(line.number) + " " + std::string(key) + "=" +
-           std::string(text) + (handsOutGb2312(converted.conversion) ? "" : " raw") + "\n";
+           std::string(text) + (handsOutChosenEncoding(converted.conversion) ? "" : " raw") + "\n";
   }
   void onDuplicate(const LinePlace& line, std::string_view key) override {
     log += "dup " + std::to_string(line.number) + " " + std::string(key) + "\n";

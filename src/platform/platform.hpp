@@ -13,7 +13,7 @@
 namespace i18nres::platform {
 
 // Paths are narrow strings, used as they are: bytes on POSIX, and on Windows the
-// process's ANSI code page, the one FindFirstFileA names files in and _fsopen takes.
+// process's ANSI code page, the one FindFirstFileA names files in and _sopen takes.
 
 // The separator that joins a directory and a file name.
 extern const char kPathSeparator;

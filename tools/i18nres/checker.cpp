@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
 #include "utf8.hpp"
@@ -12,22 +12,6 @@
 namespace i18nres::tool {
 
 namespace {
-
-// Characters in bytes, counting every byte that does not continue a UTF-8 sequence.
-std::size_t characters(std::string_view bytes) noexcept {
-  std::size_t count = 0;
-  for (const char c : bytes) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-// Whether bytes are the start of a UTF-8 sequence that the end of the text cut short.
-bool isTruncatedSequence(std::string_view bytes) noexcept {
-  if (bytes.empty()) return false;
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
-}
 
 std::string plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -97,7 +81,7 @@ class Collector : public LoadObserver {
     }
     firstLine_[keyText] = line;
     ++summary().entries;
-    if (handsOutGb2312(converted.conversion)) {
+    if (handsOutChosenEncoding(converted.conversion)) {
       ++summary().converted;
       return;
     }
@@ -164,7 +148,7 @@ class Collector : public LoadObserver {
       case Conversion::Unconvertible:
         if (const auto decoded = decodeUtf8(text, offset)) {
           const std::size_t column =
-              characters("#" + key + "=") + characters(text.substr(0, offset)) + 1;
+              utf8Characters("#" + key + "=") + utf8Characters(text.substr(0, offset)) + 1;
           const std::string shown(text.substr(offset, decoded->second));
           std::string message = prefix + codePointName(decoded->first) + " at column " +
                                 std::to_string(column) + " has no " + report_.encoding + " form";
@@ -190,7 +174,7 @@ class Collector : public LoadObserver {
         }
         break;
       case Conversion::Incomplete:
-        if (!isTruncatedSequence(text.substr(offset))) {
+        if (!isCutShortSequence(text.substr(offset))) {
           finding = &add(
               line, Severity::Error, "malformed-utf8",
               prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
@@ -207,12 +191,12 @@ class Collector : public LoadObserver {
           finding =
               &add(line, Severity::Error, "too-long",
                    prefix + "its " + report_.encoding + " form is " + std::to_string(*length) +
-                       " bytes, more than " + std::to_string(kMostGb2312Bytes));
+                       " bytes, more than " + std::to_string(kMostEncodedBytes));
           finding->facts["length"] = static_cast<std::int64_t>(*length);
         } else {
           // The converter gave up at the limit before it reached what cannot convert.
           finding = &add(line, Severity::Error, "too-long",
-                         prefix + "it is more than " + std::to_string(kMostGb2312Bytes) +
+                         prefix + "it is more than " + std::to_string(kMostEncodedBytes) +
                              " bytes in " + report_.encoding +
                              ", and further on it holds what it cannot "
                              "represent");

@@ -33,10 +33,10 @@ struct LanguageSummary {
   std::string language;
   std::string file;
   std::size_t entries = 0;
-  std::size_t converted = 0;  // handed out in GB2312
+  std::size_t converted = 0;  // handed out in the chosen encoding
   std::size_t asRead = 0;     // handed out as read (UTF-8 or raw bytes)
   std::size_t missing = 0;    // keys of other languages that this one lacks
-  // The characters GB2312 lacks that its unconverted texts use: in how many texts each.
+  // The characters the encoding lacks that its unconverted texts use: in how many texts each.
   std::map<char32_t, std::size_t> lackedCharacters;
   std::size_t unionSize = 0;  // keys that any language holds
   double coverage() const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 #include "reader.hpp"
 #include "utf8.hpp"
 
@@ -118,7 +118,7 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
                                                   : "removed the " + std::to_string(crs) + " CRs") +
                                             " at the end of the text of '" + entry.key + "'"});
       }
-      if (lookalikes && !handsOutGb2312(entry.conversion)) {
+      if (lookalikes && !handsOutChosenEncoding(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
           std::string what = "in the text of '" + entry.key + "'";
           for (const auto& [from, count] : replaced->replacedCounts) {

@@ -1,6 +1,6 @@
 #include "checker.hpp"
 #include "commands.hpp"
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 
 namespace i18nres::tool {
 

@@ -2,7 +2,7 @@
 
 #include "ascii.hpp"
 #include "commands.hpp"
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 #include "gettext.hpp"
 #include "paths.hpp"
 #include "platform/platform.hpp"

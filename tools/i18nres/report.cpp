@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 
 namespace i18nres::tool {
 

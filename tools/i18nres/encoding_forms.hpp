@@ -1,4 +1,5 @@
-// GB2312 for the checker: how long a text's whole GB2312 form is, and GB2312 shown as UTF-8.
+// What an encoding has a form for, as the tools ask it of libiconv, and the lookalikes that
+// GB2312 has for characters it lacks.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +10,6 @@
 #include <string_view>
 
 namespace i18nres::tool {
-
-// The length of the whole GB2312 form of a UTF-8 text, however long; nothing when some
-// part of it has no GB2312 form or the converter cannot be opened.
-std::optional<std::size_t> gb2312Length(std::string_view utf8);
-
-// A GB2312 text in UTF-8, for a terminal; nothing when it is not GB2312.
-std::optional<std::string> gb2312ToUtf8(std::string_view gb2312);
 
 // Converts all of in from one encoding to another, as libiconv names them, or gives
 // nothing when a byte does not convert or would be replaced.

@@ -1,4 +1,4 @@
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,19 @@
 namespace i18nres::tool {
 namespace {
 
-TEST(Gb2312, MeasuresTheWholeFormAndShowsItInUtf8) {
+TEST(EncodingForms, MeasuresTheWholeFormAndConvertsAllOrNothing) {
   const std::string zhong = test::hex("E4 B8 AD");
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += zhong;
-  EXPECT_EQ(gb2312Length(thousand), 2000u);  // far past any one buffer
-  EXPECT_EQ(gb2312Length(""), 0u);
-  EXPECT_EQ(gb2312Length(thousand + test::hex("F0 9F 98 80")), std::nullopt);
-  EXPECT_EQ(gb2312Length(test::hex("FF")), std::nullopt);
-  EXPECT_EQ(gb2312ToUtf8(test::hex("D6 D0") + "a"), zhong + "a");
-  EXPECT_EQ(gb2312ToUtf8(test::hex("FF FF")), std::nullopt);
+  EXPECT_EQ(encodedLength(thousand, "GB2312"), 2000u);  // far past any one buffer
+  EXPECT_EQ(encodedLength("", "GB2312"), 0u);
+  EXPECT_EQ(encodedLength(thousand + test::hex("F0 9F 98 80"), "GB2312"), std::nullopt);
+  EXPECT_EQ(encodedLength(test::hex("FF"), "GB2312"), std::nullopt);
+  EXPECT_EQ(convertAll("UTF-8", "GB2312", test::hex("D6 D0") + "a"), zhong + "a");
+  EXPECT_EQ(convertAll("UTF-8", "GB2312", test::hex("FF FF")), std::nullopt);
 }
 
-TEST(Gb2312, LookalikesComeFromTheConverter) {
+TEST(EncodingForms, LookalikesComeFromTheConverter) {
   // The two marks that Chinese input methods type and code page 936 maps into GB2312.
   const auto dash = gb2312Lookalike(0x2014);
   ASSERT_TRUE(dash);

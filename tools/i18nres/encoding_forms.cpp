@@ -1,4 +1,4 @@
-#include "gb2312.hpp"
+#include "encoding_forms.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,10 +29,6 @@ std::optional<std::size_t> encodedLength(std::string_view utf8, const std::strin
   return length;
 }
 
-std::optional<std::size_t> gb2312Length(std::string_view utf8) {
-  return encodedLength(utf8, "GB2312");
-}
-
 // Converts all of in between two encodings, or nothing.
 std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
   const IconvDescriptor cd(to, from);
@@ -58,10 +54,6 @@ bool hasForm(char32_t codePoint, const std::string& encoding) {
 }
 
 bool isGb2312(const std::string& encoding) { return equalsIgnoringAsciiCase(encoding, "GB2312"); }
-
-std::optional<std::string> gb2312ToUtf8(std::string_view gb2312) {
-  return convertAll("UTF-8", "gb2312", gb2312);
-}
 
 std::string utf8Of(char32_t codePoint) {
   char bytes[4];
@@ -120,7 +112,7 @@ std::optional<Replaced> fixLookalikes(std::string_view text) {
   }
   if (result.replacedCounts.empty()) return std::nullopt;
   TextConverter converter;
-  if (!handsOutGb2312(converter.convertEntryText(result.text).conversion)) return std::nullopt;
+  if (!handsOutChosenEncoding(converter.convertEntryText(result.text).conversion)) return std::nullopt;
   return result;
 }
 

@@ -27,8 +27,8 @@ struct Expected {
 
 bool matches(const Finding& finding, const Expected& expected) {
   if (std::filesystem::path(finding.file).filename() != expected.file ||
-      finding.line != expected.line || finding.severity != expected.severity ||
-      finding.code != expected.code || finding.key != expected.key) {
+      finding.line != expected.line || finding.severity() != expected.severity ||
+      finding.code() != expected.code || finding.key != expected.key) {
     return false;
   }
   for (const auto& [name, value] : expected.facts) {
@@ -39,7 +39,7 @@ bool matches(const Finding& finding, const Expected& expected) {
 }
 
 std::string describe(const Finding& finding) {
-  return finding.file + ":" + std::to_string(finding.line) + ": " + finding.code + ": " +
+  return finding.file + ":" + std::to_string(finding.line) + ": " + finding.code() + ": " +
          finding.message;
 }
 

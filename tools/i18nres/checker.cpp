@@ -19,6 +19,18 @@ std::string plural(std::size_t count, const char* noun) {
 
 bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
+// Adds a finding of this kind at one line of one file.
+Finding& addFinding(Report& report, const std::string& file, std::size_t line, FindingKind kind,
+                    std::string message) {
+  Finding finding;
+  finding.file = file;
+  finding.line = line;
+  finding.type = &findingType(kind);
+  finding.message = std::move(message);
+  report.findings.push_back(std::move(finding));
+  return report.findings.back();
+}
+
 // Turns what the loader reports into findings and summaries.
 class Collector : public LoadObserver {
  public:
@@ -31,7 +43,7 @@ class Collector : public LoadObserver {
     crLines_ = 0;
     firstCrLine_ = 0;
     if (outcome == FileOutcome::AlreadyLoaded) {
-      add(1, Severity::Error, "language-already-loaded",
+      add(1, FindingKind::LanguageAlreadyLoaded,
           "language '" + language_ + "' is already loaded from " + files_[language_] +
               "; every entry of this file is dropped");
       return;
@@ -40,7 +52,7 @@ class Collector : public LoadObserver {
     summary().language = language_;
     summary().file = path;
     if (outcome == FileOutcome::CannotOpen) {
-      add(1, Severity::Error, "cannot-open",
+      add(1, FindingKind::CannotOpen,
           "cannot be opened; language '" + language_ + "' is loaded with no texts");
     }
   }
@@ -50,24 +62,24 @@ class Collector : public LoadObserver {
     if (line == 1 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       const std::string_view rest = bytes.substr(kByteOrderMark.size());
       if (!rest.empty() && rest.front() == '#') {
-        add(line, Severity::Error, "byte-order-mark",
+        add(line, FindingKind::ByteOrderMarkHidesEntry,
             "the line starts with a UTF-8 byte-order mark, which hides its entry; save the "
             "file without it");
       } else {
-        add(line, Severity::Warning, "byte-order-mark",
+        add(line, FindingKind::ByteOrderMark,
             "the file starts with a UTF-8 byte-order mark; an entry on this line would be hidden");
       }
       return;
     }
     if (kind == LineKind::NoEquals) {
-      add(line, Severity::Warning, "no-equals",
+      add(line, FindingKind::NoEquals,
           "the line starts with '#' but has no '='; it is not an entry");
       return;
     }
     std::size_t blanks = 0;
     while (blanks < bytes.size() && isBlank(bytes[blanks])) ++blanks;
     if (blanks > 0 && blanks < bytes.size() && bytes[blanks] == '#') {
-      add(line, Severity::Warning, "blank-before-hash",
+      add(line, FindingKind::BlankBeforeHash,
           "blanks before '#': the line is not an entry");
     }
   }
@@ -93,7 +105,7 @@ class Collector : public LoadObserver {
   void onDuplicate(const LinePlace& place, std::string_view key) override {
     const std::size_t line = place.number;
     const std::string keyText(key);
-    Finding& finding = add(line, Severity::Error, "duplicate-key",
+    Finding& finding = add(line, FindingKind::DuplicateKey,
                            "duplicate key '" + keyText + "'; the text of line " +
                                std::to_string(firstLine_[keyText]) + " wins");
     finding.key = keyText;
@@ -102,7 +114,7 @@ class Collector : public LoadObserver {
 
   void onFileDone() override {
     if (crLines_ > 0) {
-      Finding& finding = add(firstCrLine_, Severity::Warning, "crlf",
+      Finding& finding = add(firstCrLine_, FindingKind::CrLf,
                              "CR LF line ends: " + plural(crLines_, "text") +
                                  " end in a CR byte, which the host receives");
       finding.facts["texts"] = static_cast<std::int64_t>(crLines_);
@@ -110,15 +122,17 @@ class Collector : public LoadObserver {
   }
 
  private:
-  Finding& add(std::size_t line, Severity severity, std::string code, std::string message) {
-    Finding finding;
-    finding.file = file_;
-    finding.line = line;
-    finding.severity = severity;
-    finding.code = std::move(code);
-    finding.message = std::move(message);
-    report_.findings.push_back(std::move(finding));
-    return report_.findings.back();
+  Finding& add(std::size_t line, FindingKind kind, std::string message) {
+    return addFinding(report_, file_, line, kind, std::move(message));
+  }
+
+  // The text is not UTF-8 from offset on.
+  Finding& addMalformed(std::size_t line, const std::string& prefix, std::size_t offset) {
+    Finding& finding =
+        add(line, FindingKind::MalformedUtf8,
+            prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
+    finding.facts["offset"] = static_cast<std::int64_t>(offset);
+    return finding;
   }
 
   LanguageSummary& summary() { return summaries_[language_]; }
@@ -161,27 +175,21 @@ class Collector : public LoadObserver {
                             ? "i18nres fix writes it"
                             : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
           }
-          finding = &add(line, Severity::Error, "no-gb2312-form", message);
+          finding = &add(line, FindingKind::NoForm, message);
           countLackedCharacters(text);
           finding->facts["codePoint"] = decoded->first;
           finding->facts["column"] = static_cast<std::int64_t>(column);
           if (lookalike) finding->facts["suggestedCodePoint"] = lookalike->codePoint;
         } else {
-          finding = &add(
-              line, Severity::Error, "malformed-utf8",
-              prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
-          finding->facts["offset"] = static_cast<std::int64_t>(offset);
+          finding = &addMalformed(line, prefix, offset);
         }
         break;
       case Conversion::Incomplete:
         if (!isCutShortSequence(text.substr(offset))) {
-          finding = &add(
-              line, Severity::Error, "malformed-utf8",
-              prefix + "malformed UTF-8 at byte offset " + std::to_string(offset) + " of the text");
-          finding->facts["offset"] = static_cast<std::int64_t>(offset);
+          finding = &addMalformed(line, prefix, offset);
           break;
         }
-        finding = &add(line, Severity::Error, "truncated-utf8",
+        finding = &add(line, FindingKind::TruncatedUtf8,
                        prefix + "truncated UTF-8 sequence at byte offset " +
                            std::to_string(offset) + " of the text");
         finding->facts["offset"] = static_cast<std::int64_t>(offset);
@@ -189,13 +197,13 @@ class Collector : public LoadObserver {
       case Conversion::TooLong:
         if (const std::optional<std::size_t> length = encodedLength(text, report_.encoding)) {
           finding =
-              &add(line, Severity::Error, "too-long",
+              &add(line, FindingKind::TooLong,
                    prefix + "its " + report_.encoding + " form is " + std::to_string(*length) +
                        " bytes, more than " + std::to_string(kMostEncodedBytes));
           finding->facts["length"] = static_cast<std::int64_t>(*length);
         } else {
           // The converter gave up at the limit before it reached what cannot convert.
-          finding = &add(line, Severity::Error, "too-long",
+          finding = &add(line, FindingKind::TooLong,
                          prefix + "it is more than " + std::to_string(kMostEncodedBytes) +
                              " bytes in " + report_.encoding +
                              ", and further on it holds what it cannot "
@@ -204,11 +212,11 @@ class Collector : public LoadObserver {
         break;
       case Conversion::NoConverter:
         finding = &add(
-            line, Severity::Error, "not-converted",
+            line, FindingKind::NotConverted,
             prefix + "the conversion from UTF-8 to " + report_.encoding + " could not be opened");
         break;
       case Conversion::Irreversible:
-        finding = &add(line, Severity::Error, "not-converted",
+        finding = &add(line, FindingKind::NotConverted,
                        prefix +
                            "the converter would have put a substitute in place of a "
                            "character, so the text is kept as it was read");
@@ -239,7 +247,7 @@ class Collector : public LoadObserver {
 
 std::size_t Report::count(Severity severity) const {
   std::size_t n = 0;
-  for (const Finding& finding : findings) n += finding.severity == severity;
+  for (const Finding& finding : findings) n += finding.severity() == severity;
   return n;
 }
 
@@ -275,17 +283,12 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
         list += (list.empty() ? ": " : ", ") + std::string(key);
       if (summary.missing > kMissingKeysShown)
         list += " and " + std::to_string(summary.missing - kMissingKeysShown) + " more";
-      Finding finding;
-      finding.file = summary.file;
-      finding.line = 1;
-      finding.severity = Severity::Warning;
-      finding.code = "missing-keys";
-      finding.message = plural(summary.missing, "key") + " of other languages " +
-                        (summary.missing == 1 ? "is" : "are") + " missing from '" + language +
-                        "' (a lookup there gives null)";
+      Finding& finding = addFinding(report, summary.file, 1, FindingKind::MissingKeys,
+                                    plural(summary.missing, "key") + " of other languages " +
+                                        (summary.missing == 1 ? "is" : "are") + " missing from '" +
+                                        language + "' (a lookup there gives null)");
       finding.detail = list;
       finding.facts["missing"] = static_cast<std::int64_t>(summary.missing);
-      report.findings.push_back(std::move(finding));
     }
     report.languages.push_back(std::move(summary));
   }

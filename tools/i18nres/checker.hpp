@@ -10,22 +10,22 @@
 #include <vector>
 
 #include "catalogue.hpp"
+#include "findings.hpp"
 
 namespace i18nres::tool {
-
-enum class Severity { Error, Warning };
 
 // One problem at one line of one file, with the facts that explain it.
 struct Finding {
   std::string file;
   std::size_t line = 0;
-  Severity severity = Severity::Warning;
-  std::string code;                           // stable name for tools, such as "duplicate-key"
+  const FindingType* type = nullptr;          // its row in the table of findings
   std::string message;                        // for people
   std::string detail;                         // for people, after the message: a list that
                                               // the JSON report gives on its own
   std::string key;                            // the entry's key, where there is one
   std::map<std::string, std::int64_t> facts;  // line numbers, offsets, lengths, code points
+  const char* code() const noexcept { return type->code; }
+  Severity severity() const noexcept { return type->severity; }
 };
 
 // What one language ends up with.

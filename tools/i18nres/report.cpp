@@ -13,10 +13,6 @@ namespace i18nres::tool {
 
 namespace {
 
-const char* severityName(Severity severity) {
-  return severity == Severity::Error ? "error" : "warning";
-}
-
 // A language name as people read it: the empty name is the fallback.
 std::string shownLanguage(const std::string& language) {
   return language.empty() ? "(fallback)" : language;
@@ -45,18 +41,9 @@ std::string jsonSafe(std::string_view bytes) {
   return result;
 }
 
-// What a person can do about findings of this code, for the line that sums them up.
-const char* adviceFor(const std::string& code, const std::string& encoding) {
-  if (code == "no-gb2312-form") {
-    return isGb2312(encoding) ? "i18nres fix writes the lookalikes that GB2312 has for some"
-                              : "a host that sets an encoding which has them gets them converted";
-  }
-  if (code == "malformed-utf8" || code == "truncated-utf8") return "save the file as UTF-8";
-  if (code == "too-long") return "shorten the texts";
-  if (code == "duplicate-key") return "keep the entry you want and remove the others";
-  if (code == "blank-before-hash") return "remove the blanks before '#'";
-  if (code == "no-equals") return "give each entry its '=' or make it a comment";
-  return "i18nres check --all lists every one";
+// What a person can do about findings of this type, for the line that sums them up.
+const char* adviceFor(const FindingType& type, const std::string& encoding) {
+  return type.gb2312Advice != nullptr && isGb2312(encoding) ? type.gb2312Advice : type.advice;
 }
 
 std::string lower(std::string text) {
@@ -80,43 +67,53 @@ std::string mostLacked(const std::map<char32_t, std::size_t>& lacked) {
 }
 
 // The line that sums up a file's findings of one code, past the ones shown.
-std::string summaryLine(const Report& report, const std::string& file, const std::string& code,
+std::string summaryLine(const Report& report, const std::string& file, const FindingType& type,
                         std::size_t count) {
   const std::string more = std::to_string(count - kFindingsShown) + " more";
-  if (code == "no-gb2312-form") {
+  const std::string code = type.code;
+  if (type.kind == FindingKind::NoForm) {
     for (const LanguageSummary& summary : report.languages) {
       if (summary.file != file) continue;
       return file + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) + " of " +
              std::to_string(summary.entries) + " texts go out unconverted for a character " +
              report.encoding + " lacks (" + more + " than shown); " + report.encoding + " lacks " +
              std::to_string(summary.lackedCharacters.size()) + " characters they use, most often " +
-             mostLacked(summary.lackedCharacters) + "; " + adviceFor(code, report.encoding) +
+             mostLacked(summary.lackedCharacters) + "; " + adviceFor(type, report.encoding) +
              "; i18nres check --all lists every text";
     }
   }
   return file + ": " + more + " '" + code + "' findings (" + std::to_string(count) + " in all); " +
-         adviceFor(code, report.encoding) + "; i18nres check --all lists every one";
+         adviceFor(type, report.encoding) + "; i18nres check --all lists every one";
 }
 
 }  // namespace
 
 void writeText(const Report& report, std::ostream& out, bool all) {
   // The first kFindingsShown of each file and code, then a line for the rest.
-  std::map<std::pair<std::string, std::string>, std::size_t> counts;
-  for (const Finding& finding : report.findings) ++counts[{finding.file, finding.code}];
+  // Findings of one code are counted together whatever their severity.
+  struct Count {
+    std::size_t count = 0;
+    const FindingType* type = nullptr;  // the first one's
+  };
+  std::map<std::pair<std::string, std::string>, Count> counts;
+  for (const Finding& finding : report.findings) {
+    Count& count = counts[{finding.file, finding.code()}];
+    ++count.count;
+    if (count.type == nullptr) count.type = finding.type;
+  }
   std::map<std::pair<std::string, std::string>, std::size_t> shown;
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
-    if (all || ++shown[{finding.file, finding.code}] <= kFindingsShown) {
-      out << finding.file << ':' << finding.line << ": " << severityName(finding.severity) << ": "
+    if (all || ++shown[{finding.file, finding.code()}] <= kFindingsShown) {
+      out << finding.file << ':' << finding.line << ": " << severityName(finding.severity()) << ": "
           << finding.message << finding.detail << '\n';
     }
     const bool lastOfFile =
         i + 1 == report.findings.size() || report.findings[i + 1].file != finding.file;
     if (all || !lastOfFile) continue;
     for (const auto& [where, count] : counts) {
-      if (where.first == finding.file && count > kFindingsShown)
-        out << summaryLine(report, where.first, where.second, count) << '\n';
+      if (where.first == finding.file && count.count > kFindingsShown)
+        out << summaryLine(report, where.first, *count.type, count.count) << '\n';
     }
   }
   char row[512];
@@ -154,8 +151,8 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
     nlohmann::ordered_json item;
     item["file"] = jsonSafe(finding.file);
     item["line"] = finding.line;
-    item["severity"] = severityName(finding.severity);
-    item["code"] = finding.code;
+    item["severity"] = severityName(finding.severity());
+    item["code"] = finding.code();
     item["message"] = jsonSafe(finding.message);
     if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
     for (const auto& [name, value] : finding.facts) item[name] = value;

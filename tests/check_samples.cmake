@@ -1,0 +1,47 @@
+# The samples of `i18nres check examples/broken` in the documents are what it prints: the
+# whole of it in docs/checker.md, and lines of it, in its order, in README.md.
+# Usage: cmake -DCHECKER=... -DSOURCE=... -P check_samples.cmake
+execute_process(COMMAND ${CHECKER} check examples/broken WORKING_DIRECTORY ${SOURCE}
+                OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "check examples/broken exited ${status}, not 1 (it has errors)")
+endif()
+string(REPLACE "\r\n" "\n" printed "${printed}")
+
+# The first fenced block after the line that names the command.
+function(sample_of document out)
+  file(READ ${SOURCE}/${document} text)
+  string(FIND "${text}" "i18nres check examples/broken`" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${document} shows no sample of check examples/broken")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
+  string(FIND "${text}" "```\n" open)
+  math(EXPR open "${open} + 4")
+  string(SUBSTRING "${text}" ${open} -1 text)
+  string(FIND "${text}" "```" close)
+  string(SUBSTRING "${text}" 0 ${close} text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+sample_of(docs/checker.md whole)
+if(NOT whole STREQUAL printed)
+  message(FATAL_ERROR "docs/checker.md's sample differs from what check prints:\n${printed}")
+endif()
+
+sample_of(README.md part)
+string(REPLACE ";" "\\;" part "${part}")
+string(REPLACE "\n" ";" lines "${part}")
+set(rest "${printed}")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(FIND "${rest}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.md's sample line is not printed (or not in this order):\n${line}")
+  endif()
+  string(LENGTH "${line}\n" length)
+  math(EXPR after "${at} + ${length}")
+  string(SUBSTRING "${rest}" ${after} -1 rest)
+endforeach()

@@ -1,0 +1,82 @@
+#include "findings.hpp"
+
+#include <iterator>
+
+namespace i18nres::tool {
+
+namespace {
+
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+constexpr const char* kSeeAll = "i18nres check --all lists every one";
+
+// In the order of FindingKind, which findingType relies on.
+constexpr FindingType kFindingTypes[] = {
+    {FindingKind::CannotOpen, "cannot-open", E,
+     "the file is listed but cannot be opened, so its language is loaded with no texts",
+     kSeeAll, nullptr, "cannot-open"},
+    {FindingKind::LanguageAlreadyLoaded, "language-already-loaded", E,
+     "another file already loaded this language, so every entry of this one is dropped", kSeeAll,
+     nullptr, "language-already-loaded"},
+    {FindingKind::ByteOrderMarkHidesEntry, "byte-order-mark", E,
+     "a UTF-8 byte-order mark starts the first line and hides its entry", kSeeAll, nullptr,
+     "byte-order-mark"},
+    {FindingKind::ByteOrderMark, "byte-order-mark", W,
+     "a UTF-8 byte-order mark starts the file; an entry on its first line would be hidden",
+     kSeeAll, nullptr, "byte-order-mark"},
+    {FindingKind::NoEquals, "no-equals", W, "a line starts with '#' but has no '='",
+     "give each entry its '=' or make it a comment", nullptr, "no-equals"},
+    {FindingKind::BlankBeforeHash, "blank-before-hash", W,
+     "blanks before '#' make the line no entry", "remove the blanks before '#'", nullptr,
+     "blank-before-hash"},
+    {FindingKind::DuplicateKey, "duplicate-key", E,
+     "a key occurs again; the first entry's text wins",
+     "keep the entry you want and remove the others", nullptr, "duplicate-key"},
+    {FindingKind::CrLf, "crlf", W, "CR LF line ends leave a CR at the end of each text", kSeeAll,
+     nullptr, "crlf"},
+    {FindingKind::MissingKeys, "missing-keys", W,
+     "keys that other languages hold are missing, and a lookup there gives null", kSeeAll,
+     nullptr, "missing-keys"},
+    {FindingKind::NoForm, "no-gb2312-form", E,
+     "a character has no form in the encoding, so the text is handed out as read",
+     "a host that sets an encoding which has them gets them converted",
+     "i18nres fix writes the lookalikes that GB2312 has for some", "no-gb2312-form"},
+    {FindingKind::MalformedUtf8, "malformed-utf8", E,
+     "the text is not UTF-8, so it is handed out as read", "save the file as UTF-8", nullptr,
+     "malformed-utf8"},
+    {FindingKind::TruncatedUtf8, "truncated-utf8", E,
+     "the text ends inside a UTF-8 sequence, so it is handed out as read",
+     "save the file as UTF-8", nullptr, "truncated-utf8"},
+    {FindingKind::TooLong, "too-long", E,
+     "the converted text is longer than 511 bytes, so it is handed out as read",
+     "shorten the texts", nullptr, "too-long"},
+    {FindingKind::NotConverted, "not-converted", E,
+     "the converter could not be opened or would substitute, so the text is handed out as read",
+     kSeeAll, nullptr, "not-converted"},
+};
+
+constexpr bool inKindOrder() {
+  for (std::size_t i = 0; i < std::size(kFindingTypes); ++i) {
+    if (static_cast<std::size_t>(kFindingTypes[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(inKindOrder(), "findingType finds a kind's row by its number");
+static_assert(std::size(kFindingTypes) == static_cast<std::size_t>(FindingKind::NotConverted) + 1,
+              "every kind has its row");
+
+}  // namespace
+
+const FindingType& findingType(FindingKind kind) noexcept {
+  return kFindingTypes[static_cast<std::size_t>(kind)];
+}
+
+FindingTypes allFindingTypes() noexcept {
+  return {std::begin(kFindingTypes), std::end(kFindingTypes)};
+}
+
+const char* severityName(Severity severity) noexcept {
+  return severity == Severity::Error ? "error" : "warning";
+}
+
+}  // namespace i18nres::tool

@@ -153,6 +153,49 @@ class Collector : public LoadObserver {
     for (const char32_t c : lacked) ++summary().lackedCharacters[c];
   }
 
+  // Explains a character that has no form in the encoding, or malformed UTF-8 at offset.
+  Finding& explainNoForm(std::size_t line, const std::string& key, std::string_view text,
+                         const std::string& prefix, std::size_t offset) {
+    const auto decoded = decodeUtf8(text, offset);
+    if (!decoded) return addMalformed(line, prefix, offset);
+    const std::size_t column =
+        utf8Characters("#" + key + "=") + utf8Characters(text.substr(0, offset)) + 1;
+    const std::string shown(text.substr(offset, decoded->second));
+    std::string message = prefix + codePointName(decoded->first) + " at column " +
+                          std::to_string(column) + " has no " + report_.encoding + " form";
+    const std::optional<Lookalike> lookalike =
+        lookalikes_ ? gb2312Lookalike(decoded->first) : std::nullopt;
+    if (lookalike) {
+      message += "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" +
+                 shown + "'; " +
+                 (fixLookalikes(text)
+                      ? "i18nres fix writes it"
+                      : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+    }
+    Finding& finding = add(line, FindingKind::NoForm, message);
+    countLackedCharacters(text);
+    finding.facts["codePoint"] = decoded->first;
+    finding.facts["column"] = static_cast<std::int64_t>(column);
+    if (lookalike) finding.facts["suggestedCodePoint"] = lookalike->codePoint;
+    return finding;
+  }
+
+  // Explains a text whose converted form is too long.
+  Finding& explainTooLong(std::size_t line, std::string_view text, const std::string& prefix) {
+    if (const std::optional<std::size_t> length = encodedLength(text, report_.encoding)) {
+      Finding& finding =
+          add(line, FindingKind::TooLong,
+              prefix + "its " + report_.encoding + " form is " + std::to_string(*length) +
+                  " bytes, more than " + std::to_string(kMostEncodedBytes));
+      finding.facts["length"] = static_cast<std::int64_t>(*length);
+      return finding;
+    }
+    // The converter gave up at the limit before it reached what cannot convert.
+    return add(line, FindingKind::TooLong,
+               prefix + "it is more than " + std::to_string(kMostEncodedBytes) + " bytes in " +
+                   report_.encoding + ", and further on it holds what it cannot represent");
+  }
+
   void explainUnconverted(std::size_t line, const std::string& key, std::string_view text,
                           const ConvertedText& converted) {
     const std::string prefix = "the text of '" + key + "' is handed out unconverted: ";
@@ -160,29 +203,7 @@ class Collector : public LoadObserver {
     Finding* finding = nullptr;
     switch (converted.conversion) {
       case Conversion::Unconvertible:
-        if (const auto decoded = decodeUtf8(text, offset)) {
-          const std::size_t column =
-              utf8Characters("#" + key + "=") + utf8Characters(text.substr(0, offset)) + 1;
-          const std::string shown(text.substr(offset, decoded->second));
-          std::string message = prefix + codePointName(decoded->first) + " at column " +
-                                std::to_string(column) + " has no " + report_.encoding + " form";
-          const std::optional<Lookalike> lookalike =
-              lookalikes_ ? gb2312Lookalike(decoded->first) : std::nullopt;
-          if (lookalike) {
-            message += "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" +
-                       shown + "'; " +
-                       (fixLookalikes(text)
-                            ? "i18nres fix writes it"
-                            : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
-          }
-          finding = &add(line, FindingKind::NoForm, message);
-          countLackedCharacters(text);
-          finding->facts["codePoint"] = decoded->first;
-          finding->facts["column"] = static_cast<std::int64_t>(column);
-          if (lookalike) finding->facts["suggestedCodePoint"] = lookalike->codePoint;
-        } else {
-          finding = &addMalformed(line, prefix, offset);
-        }
+        finding = &explainNoForm(line, key, text, prefix, offset);
         break;
       case Conversion::Incomplete:
         if (!isCutShortSequence(text.substr(offset))) {
@@ -195,20 +216,7 @@ class Collector : public LoadObserver {
         finding->facts["offset"] = static_cast<std::int64_t>(offset);
         break;
       case Conversion::TooLong:
-        if (const std::optional<std::size_t> length = encodedLength(text, report_.encoding)) {
-          finding =
-              &add(line, FindingKind::TooLong,
-                   prefix + "its " + report_.encoding + " form is " + std::to_string(*length) +
-                       " bytes, more than " + std::to_string(kMostEncodedBytes));
-          finding->facts["length"] = static_cast<std::int64_t>(*length);
-        } else {
-          // The converter gave up at the limit before it reached what cannot convert.
-          finding = &add(line, FindingKind::TooLong,
-                         prefix + "it is more than " + std::to_string(kMostEncodedBytes) +
-                             " bytes in " + report_.encoding +
-                             ", and further on it holds what it cannot "
-                             "represent");
-        }
+        finding = &explainTooLong(line, text, prefix);
         break;
       case Conversion::NoConverter:
         finding = &add(

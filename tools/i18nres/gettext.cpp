@@ -106,66 +106,102 @@ bool writtenByExport(std::string_view bytes) {
   return digest == hex16(digestOf(bytes.substr(lf + 1)));
 }
 
-ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
-                      const std::string& sourceLanguage, const std::string& project) {
-  ExportPlan plan;
-  // Every key any language has, unless PO cannot say it.
+namespace {
+
+// Every key that any language has, unless PO cannot say it; a warning for each that it
+// cannot.
+std::set<std::string> exportedKeys(const PlacedDirectory& placed,
+                                   std::vector<std::string>& warnings) {
   std::set<std::string> keys;
   for (const PlacedFile& file : placed.files) {
     for (const PlacedEntry& entry : file.entries) {
       if (sayable(entry.key)) {
         keys.insert(entry.key);
       } else {
-        plan.warnings.push_back(reference(file, entry) +
-                                ": warning: the key is not valid UTF-8 or holds a NUL byte, "
-                                "which PO cannot say; it is left out of the export");
+        warnings.push_back(reference(file, entry) +
+                           ": warning: the key is not valid UTF-8 or holds a NUL byte, "
+                           "which PO cannot say; it is left out of the export");
       }
     }
   }
-  // The msgid of each key: the source text, without CRs (msgcat and msgmerge warn of one).
-  std::map<std::string, std::string> ids;
-  std::map<std::string, std::string> references;
-  for (const std::string& key : keys) {
-    const PlacedEntry* entry = sourceFile != nullptr ? sourceFile->find(key) : nullptr;
-    std::string id = key;
-    if (entry != nullptr && !unsayableText(*sourceFile, *entry)) {
-      id.clear();
-      for (const char c : sourceFile->text(*entry)) {
-        if (c != '\r') id += c;
-      }
-      references[key] = reference(*sourceFile, *entry);
-    }
-    ids[key] = id;
-    for (const PlacedFile& file : placed.files) {
-      if (references.count(key) != 0) break;
-      if (const PlacedEntry* found = file.find(key)) references[key] = reference(file, *found);
-    }
-  }
+  return keys;
+}
 
-  for (const PlacedFile& file : placed.files) {
-    PoOutput& po = plan.files.emplace_back();
-    po.language = file.language;
-    po.bytes = header(project, file.language);
-    for (const std::string& key : keys) {
-      const PlacedEntry* entry = file.find(key);
-      if (entry == nullptr) {
-        po.bytes += message(references[key], key, ids[key], "");
-        continue;
+// What every language's message for a key shares: its msgid (the source text, without CRs,
+// which msgcat and msgmerge warn of; the key where there is none) and its reference.
+struct SharedMessage {
+  std::string id;
+  std::string reference;
+};
+
+std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& placed,
+                                                    const PlacedFile* sourceFile,
+                                                    const std::set<std::string>& keys) {
+  std::map<std::string, SharedMessage> shared;
+  for (const std::string& key : keys) {
+    SharedMessage& message = shared[key];
+    const PlacedEntry* entry = sourceFile != nullptr ? sourceFile->find(key) : nullptr;
+    message.id = key;
+    bool referenced = false;
+    if (entry != nullptr && !unsayableText(*sourceFile, *entry)) {
+      message.id.clear();
+      for (const char c : sourceFile->text(*entry)) {
+        if (c != '\r') message.id += c;
       }
-      if (const auto why = unsayableText(file, *entry)) {
-        po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
-                              *why + ", which PO cannot say; it is left out of the export");
-        continue;
-      }
-      po.bytes += message(reference(file, *entry), key, ids[key], file.text(*entry));
-      ++po.translated;
-      if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++plan.crTexts;
+      message.reference = reference(*sourceFile, *entry);
+      referenced = true;
     }
-    po.bytes = withDigest(po.bytes);
+    for (auto file = placed.files.begin(); !referenced && file != placed.files.end(); ++file) {
+      if (const PlacedEntry* found = file->find(key)) {
+        message.reference = reference(*file, *found);
+        referenced = true;
+      }
+    }
   }
+  return shared;
+}
+
+// One language's PO file; counts its texts that end in a CR into crTexts.
+PoOutput languagePo(const PlacedFile& file, const std::string& project,
+                    const std::set<std::string>& keys,
+                    const std::map<std::string, SharedMessage>& shared, std::size_t& crTexts) {
+  PoOutput po;
+  po.language = file.language;
+  po.bytes = header(project, file.language);
+  for (const std::string& key : keys) {
+    const SharedMessage& common = shared.at(key);
+    const PlacedEntry* entry = file.find(key);
+    if (entry == nullptr) {
+      po.bytes += message(common.reference, key, common.id, "");
+      continue;
+    }
+    if (const auto why = unsayableText(file, *entry)) {
+      po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
+                            *why + ", which PO cannot say; it is left out of the export");
+      continue;
+    }
+    po.bytes += message(reference(file, *entry), key, common.id, file.text(*entry));
+    ++po.translated;
+    if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++crTexts;
+  }
+  po.bytes = withDigest(po.bytes);
+  return po;
+}
+
+}  // namespace
+
+ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
+                      const std::string& sourceLanguage, const std::string& project) {
+  ExportPlan plan;
+  const std::set<std::string> keys = exportedKeys(placed, plan.warnings);
+  const std::map<std::string, SharedMessage> shared = sharedMessages(placed, sourceFile, keys);
+  for (const PlacedFile& file : placed.files)
+    plan.files.push_back(languagePo(file, project, keys, shared, plan.crTexts));
   plan.templateBytes = header(project, sourceLanguage);
-  for (const std::string& key : keys)
-    plan.templateBytes += message(references[key], key, ids[key], "");
+  for (const std::string& key : keys) {
+    const SharedMessage& common = shared.at(key);
+    plan.templateBytes += message(common.reference, key, common.id, "");
+  }
   plan.keys = keys.size();
   return plan;
 }
@@ -193,6 +229,69 @@ std::optional<std::string> poLanguage(const std::string& fileName, const PoFile&
   return std::nullopt;
 }
 
+namespace {
+
+// Whether message is one that import leaves alone by its kind: untranslated, obsolete,
+// without a key, fuzzy or plural; those with a text are counted.
+bool skippedByKind(const PoMessage& message, ImportCounts& counts) {
+  if (message.text.empty()) return true;  // untranslated
+  if (message.obsolete) {
+    ++counts.obsolete;
+  } else if (!message.hasContext) {
+    if (!message.id.empty()) ++counts.noContext;  // the header has an empty msgid
+  } else if (message.fuzzy) {
+    ++counts.fuzzy;
+  } else if (message.plural) {
+    ++counts.plural;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Whether no language file can hold message's key and text; says why in plan.
+bool cannotHold(const PoMessage& message, const std::string& where, ImportPlan& plan) {
+  const std::string& key = message.context;
+  if (key.find_first_of(std::string("=\n\0", 3)) != std::string::npos) {
+    plan.warnings.push_back(where + ": warning: the key '" + key +
+                            "' holds '=', a line break or a NUL, which no key can; left out");
+    return true;
+  }
+  if (message.text.find('\n') != std::string::npos ||
+      message.text.find('\0') != std::string::npos) {
+    plan.warnings.push_back(where + ": warning: the text of '" + key +
+                            "' holds a line break or a NUL, which no text can; left out");
+    return true;
+  }
+  // A PO file saved in another encoding, its header unchanged, must not put bytes that
+  // are not UTF-8 into a language file.
+  if (!isValidUtf8(key) || !isValidUtf8(message.text)) {
+    plan.errors.push_back(where + ": error: the " + (isValidUtf8(key) ? "text" : "key") +
+                          " is not valid UTF-8 (was the file saved in another encoding?); "
+                          "left out");
+    return true;
+  }
+  return false;
+}
+
+// original with each replacement (from its begin to its end, by its text) made, and
+// appended after it on a line of its own.
+std::string edited(const std::string& original,
+                   const std::map<std::size_t, std::pair<std::size_t, std::string>>& replacements,
+                   const std::string& appended) {
+  std::string updated;
+  std::size_t copied = 0;
+  for (const auto& [begin, replacement] : replacements) {
+    updated.append(original, copied, begin - copied).append(replacement.second);
+    copied = replacement.first;
+  }
+  updated.append(original, copied, std::string::npos);
+  if (!appended.empty() && !updated.empty() && updated.back() != '\n') updated += '\n';
+  return updated + appended;
+}
+
+}  // namespace
+
 ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,
                       const std::string& path) {
   ImportPlan plan;
@@ -206,46 +305,12 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
   if (!plan.original.empty() && plan.original.back() != '\n') ++nextLine;
   ImportCounts& counts = plan.counts;
   for (const PoMessage& message : po.messages) {
-    if (message.text.empty()) continue;  // untranslated
-    if (message.obsolete) {
-      ++counts.obsolete;
-      continue;
-    }
-    if (!message.hasContext) {
-      if (!message.id.empty()) ++counts.noContext;  // the header has an empty msgid
-      continue;
-    }
-    if (message.fuzzy) {
-      ++counts.fuzzy;
-      continue;
-    }
-    if (message.plural) {
-      ++counts.plural;
-      continue;
-    }
-    const std::string where = poPath + ":" + std::to_string(message.line);
+    if (skippedByKind(message, counts)) continue;
     const std::string& key = message.context;
-    ++counts.invalid;  // until it passes the checks below
-    if (key.find_first_of(std::string("=\n\0", 3)) != std::string::npos) {
-      plan.warnings.push_back(where + ": warning: the key '" + key +
-                              "' holds '=', a line break or a NUL, which no key can; left out");
+    if (cannotHold(message, poPath + ":" + std::to_string(message.line), plan)) {
+      ++counts.invalid;
       continue;
     }
-    if (message.text.find('\n') != std::string::npos ||
-        message.text.find('\0') != std::string::npos) {
-      plan.warnings.push_back(where + ": warning: the text of '" + key +
-                              "' holds a line break or a NUL, which no text can; left out");
-      continue;
-    }
-    // A PO file saved in another encoding, its header unchanged, must not put bytes that
-    // are not UTF-8 into a language file.
-    if (!isValidUtf8(key) || !isValidUtf8(message.text)) {
-      plan.errors.push_back(where + ": error: the " + (isValidUtf8(key) ? "text" : "key") +
-                            " is not valid UTF-8 (was the file saved in another encoding?); "
-                            "left out");
-      continue;
-    }
-    --counts.invalid;
     if (!taken.insert(key).second) {  // the first message for a key wins
       ++counts.duplicate;
       continue;
@@ -267,15 +332,7 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
                            key + "'");
     }
   }
-  std::size_t copied = 0;
-  for (const auto& [begin, replacement] : replacements) {
-    plan.updated.append(plan.original, copied, begin - copied).append(replacement.second);
-    copied = replacement.first;
-  }
-  plan.updated.append(plan.original, copied, std::string::npos);
-  if (!appended.empty() && !plan.updated.empty() && plan.updated.back() != '\n')
-    plan.updated += '\n';
-  plan.updated += appended;
+  plan.updated = edited(plan.original, replacements, appended);
   return plan;
 }
 

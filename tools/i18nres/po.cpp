@@ -17,72 +17,49 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// The value of the escape whose letter is at s[i], which it moves to the escape's last
+// byte; throws PoError for an escape that msgfmt refuses.
+char unescape(std::string_view s, std::size_t& i, std::size_t line) {
+  constexpr std::string_view kLetters = "ntrabfv\\\"";
+  constexpr std::string_view kValues = "\n\t\r\a\b\f\v\\\"";
+  const char e = s[i];
+  if (const std::size_t at = kLetters.find(e); at != std::string_view::npos) return kValues[at];
+  if (e == 'x') {
+    int value = 0, digits = 0;
+    while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) {
+      const char h = s[++i];
+      value = value * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+      ++digits;
+    }
+    if (digits == 0 || value > 0xFF) throw PoError(line, "a bad \\x escape");
+    return static_cast<char>(value);
+  }
+  if (e >= '0' && e <= '7') {
+    int value = e - '0';
+    for (int n = 1; n < 3 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++n) {
+      value = value * 8 + (s[++i] - '0');
+    }
+    if (value > 0xFF) throw PoError(line, "a bad octal escape");
+    return static_cast<char>(value);
+  }
+  throw PoError(line, "an unknown escape");
+}
+
 // Decodes one quoted PO string, the whole of s; throws on anything else.
 std::string unquote(std::string_view s, std::size_t line) {
-  auto fail = [line](const char* what) { throw PoError(line, what); };
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') fail("a string must be in quotes");
+  if (s.size() < 2 || s.front() != '"' || s.back() != '"')
+    throw PoError(line, "a string must be in quotes");
   s = s.substr(1, s.size() - 2);
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '"') fail("a quote inside a string must be escaped");
+    if (c == '"') throw PoError(line, "a quote inside a string must be escaped");
     if (c != '\\') {
       out += c;
       continue;
     }
-    if (++i == s.size()) fail("a string ends in a lone backslash");
-    const char e = s[i];
-    switch (e) {
-      case 'n':
-        out += '\n';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'a':
-        out += '\a';
-        break;
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'v':
-        out += '\v';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case '"':
-        out += '"';
-        break;
-      case 'x': {
-        int value = 0, digits = 0;
-        while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) {
-          const char h = s[++i];
-          value = value * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-          ++digits;
-        }
-        if (digits == 0 || value > 0xFF) fail("a bad \\x escape");
-        out += static_cast<char>(value);
-        break;
-      }
-      default:
-        if (e >= '0' && e <= '7') {
-          int value = e - '0';
-          for (int n = 1; n < 3 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++n) {
-            value = value * 8 + (s[++i] - '0');
-          }
-          if (value > 0xFF) fail("a bad octal escape");
-          out += static_cast<char>(value);
-          break;
-        }
-        fail("an unknown escape");
-    }
+    if (++i == s.size()) throw PoError(line, "a string ends in a lone backslash");
+    out += unescape(s, i, line);
   }
   return out;
 }

@@ -27,7 +27,8 @@ class Checker : public i18nres::LoadObserver {
     if (text.find('\0') != std::string_view::npos) std::abort();
     if (converted.stopOffset > text.size()) std::abort();
     // A text is stored converted or exactly as read.
-    if (!i18nres::handsOutChosenEncoding(converted.conversion) && converted.text != text) std::abort();
+    if (!i18nres::handsOutChosenEncoding(converted.conversion) && converted.text != text)
+      std::abort();
   }
 
  private:
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     i18nres::test::readBytes(bytes.substr(1), whole);
     if (pieces.keys() != whole.keys()) std::abort();
     for (std::string_view key : whole.keys()) {
-      if (i18nres::asOptional(pieces.textOf(key)) != i18nres::asOptional(whole.textOf(key))) std::abort();
+      if (i18nres::asOptional(pieces.textOf(key)) != i18nres::asOptional(whole.textOf(key)))
+        std::abort();
     }
   }
   return 0;

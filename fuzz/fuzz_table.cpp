@@ -30,7 +30,8 @@ void compare(const i18nres::LanguageTable& table,
     const auto held = map.find(key);
     if (held == map.end()) std::abort();
     if (i18nres::asOptional(table.textOf(key)) != std::string_view(held->second)) std::abort();
-    for (const std::string& near : {std::string(key) + '\0', std::string(key.substr(key.empty() ? 0 : 1))}) {
+    for (const std::string& near :
+         {std::string(key) + '\0', std::string(key.substr(key.empty() ? 0 : 1))}) {
       const auto inMap = map.find(near);
       const auto inTable = i18nres::asOptional(table.textOf(near));
       if ((inMap == map.end()) != !inTable) std::abort();

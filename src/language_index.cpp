@@ -35,7 +35,8 @@ void LanguageIndex::rebuild() {
   fresh.swap(hashed_);
   listedCount_ = 0;
   if (hashed_.empty()) {
-    for (const Language* language : all_) listed_[listedCount_++] = Listed{language->first, language};
+    for (const Language* language : all_)
+      listed_[listedCount_++] = Listed{language->first, language};
   }
 }
 

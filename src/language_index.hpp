@@ -67,7 +67,7 @@ class LanguageIndex {
   const Language* search(std::string_view name) const noexcept;
 
   std::vector<const Language*> all_;  // every language indexed, in the order added
-  Listed listed_[kListed] = {};  // up to kListed languages, while there are no more
+  Listed listed_[kListed] = {};       // up to kListed languages, while there are no more
   std::size_t listedCount_ = 0;
   std::vector<Slot> hashed_;  // the hash of names, once there are more; else empty
   // The language found last. Only ever a language of the index whose name holds no NUL (so

@@ -242,7 +242,7 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
 // from the key that was asked for: so the host's copy can be sized while the record is still
 // on its way from memory, and only the key comparison waits for it.
 std::string_view LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
-                                      std::size_t* vacancy) const noexcept {
+                                               std::size_t* vacancy) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -271,7 +271,8 @@ std::string_view LanguageTable::lookUpBuilding(std::string_view key, std::size_t
 
 // Reads the key's bucket only when its filter bit is set, then the bucket's records in
 // turn; most buckets hold one.
-std::string_view LanguageTable::lookUpFinished(std::string_view key, std::size_t hash) const noexcept {
+std::string_view LanguageTable::lookUpFinished(std::string_view key,
+                                               std::size_t hash) const noexcept {
   const std::size_t b = bucketOf(hash, buckets_);
   if ((filters_[b] & filterBit(hash)) == 0) return {};
   const char* record = arena_.get() + starts_[b];

@@ -160,7 +160,8 @@ TEST(ReadLanguageSource, ATextEndsAtItsFirstNulAndAKeyIsKeptWhole) {
   test::readBytes(bytes, table);
   EXPECT_EQ(asOptional(table.textOf(std::string("k\0ey", 4))), "te");
   EXPECT_EQ(asOptional(table.textOf("plain")), "ab");
-  EXPECT_EQ(asOptional(table.textOf("zh")), hex("D6 D0"));  // what follows the NUL does not spoil it
+  EXPECT_EQ(asOptional(table.textOf("zh")),
+            hex("D6 D0"));  // what follows the NUL does not spoil it
   EXPECT_EQ(asOptional(table.textOf(std::string("a\0", 2))), "b=c");
   EXPECT_FALSE(asOptional(table.textOf("k")));
 }

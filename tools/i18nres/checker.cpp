@@ -79,8 +79,7 @@ class Collector : public LoadObserver {
     std::size_t blanks = 0;
     while (blanks < bytes.size() && isBlank(bytes[blanks])) ++blanks;
     if (blanks > 0 && blanks < bytes.size() && bytes[blanks] == '#') {
-      add(line, FindingKind::BlankBeforeHash,
-          "blanks before '#': the line is not an entry");
+      add(line, FindingKind::BlankBeforeHash, "blanks before '#': the line is not an entry");
     }
   }
 
@@ -166,11 +165,11 @@ class Collector : public LoadObserver {
     const std::optional<Lookalike> lookalike =
         lookalikes_ ? gb2312Lookalike(decoded->first) : std::nullopt;
     if (lookalike) {
-      message += "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" +
-                 shown + "'; " +
-                 (fixLookalikes(text)
-                      ? "i18nres fix writes it"
-                      : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+      message +=
+          "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" + shown +
+          "'; " +
+          (fixLookalikes(text) ? "i18nres fix writes it"
+                               : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
     }
     Finding& finding = add(line, FindingKind::NoForm, message);
     countLackedCharacters(text);

@@ -112,7 +112,8 @@ std::optional<Replaced> fixLookalikes(std::string_view text) {
   }
   if (result.replacedCounts.empty()) return std::nullopt;
   TextConverter converter;
-  if (!handsOutChosenEncoding(converter.convertEntryText(result.text).conversion)) return std::nullopt;
+  if (!handsOutChosenEncoding(converter.convertEntryText(result.text).conversion))
+    return std::nullopt;
   return result;
 }
 

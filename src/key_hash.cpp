@@ -1,7 +1,8 @@
 #include "key_hash.hpp"
 
-#include <atomic>
 #include <chrono>
+
+#include "platform/platform.hpp"
 
 namespace i18nres {
 
@@ -16,18 +17,60 @@ constexpr std::uint64_t mix(std::uint64_t x) noexcept {
   return x ^ (x >> 31);
 }
 
-// A seed that differs from run to run and cannot be guessed from outside the process:
-// where the system put this library and the stack (address space layout randomisation),
-// and the time.
-std::uint64_t makeSeed() noexcept {
+// Secrets for a system that gives no randomness: where the system put this library and
+// the stack (address space layout randomisation), and the time, spread over three words.
+void fallbackSecrets(std::uint64_t out[3]) noexcept {
   static const char here = 0;
   const char local = 0;
-  const auto clock = static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  const auto clock =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const auto wall =
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  return mix(mix(reinterpret_cast<std::uintptr_t>(&here) ^ clock) ^
-             reinterpret_cast<std::uintptr_t>(&local) ^ mix(wall));
+  std::uint64_t state = mix(mix(reinterpret_cast<std::uintptr_t>(&here) ^ clock) ^
+                            reinterpret_cast<std::uintptr_t>(&local) ^ mix(wall));
+  for (int i = 0; i < 3; ++i) out[i] = state = mix(state + 0x9E3779B97F4A7C15ull);
+}
+
+// The keyed hash's key, written once before theState becomes kReady.
+std::uint64_t theKey[2];
+// 0: no secrets yet; 1: a thread is making them; kReady: made.
+constexpr int kReady = 2;
+std::atomic<int> theState{0};
+
+// Makes the secrets once, from the system's randomness; every thread that asks waits for
+// them, so that all hash under the same ones.
+void makeSecrets() noexcept {
+  int state = 0;
+  if (theState.compare_exchange_strong(state, 1, std::memory_order_acq_rel)) {
+    std::uint64_t secrets[3];
+    if (!platform::fillRandom(secrets, sizeof secrets)) fallbackSecrets(secrets);
+    theKey[0] = secrets[1];
+    theKey[1] = secrets[2];
+    detail::theSeed.store(secrets[0] | 1, std::memory_order_relaxed);
+    theState.store(kReady, std::memory_order_release);
+    return;
+  }
+  while (theState.load(std::memory_order_acquire) != kReady) {
+    // Another thread is reading the system's randomness: a few microseconds, once.
+  }
+}
+
+[[gnu::always_inline]] inline std::uint64_t rotate(std::uint64_t x, int bits) noexcept {
+  return (x << bits) | (x >> (64 - bits));
+}
+
+// One SipRound over the state.
+[[gnu::always_inline]] inline void sipRound(std::uint64_t v[4]) noexcept {
+  v[0] += v[1];
+  v[1] = rotate(v[1], 13) ^ v[0];
+  v[0] = rotate(v[0], 32);
+  v[2] += v[3];
+  v[3] = rotate(v[3], 16) ^ v[2];
+  v[0] += v[3];
+  v[3] = rotate(v[3], 21) ^ v[0];
+  v[2] += v[1];
+  v[1] = rotate(v[1], 17) ^ v[2];
+  v[2] = rotate(v[2], 32);
 }
 
 }  // namespace
@@ -35,14 +78,50 @@ std::uint64_t makeSeed() noexcept {
 std::atomic<std::uint64_t> detail::theSeed{0};
 
 std::uint64_t detail::makeProcessSeed() noexcept {
-  std::uint64_t seed = 0;
-  std::uint64_t made = makeSeed() | 1;
-  // The first thread's seed stands; another that made one at the same time takes it.
-  return theSeed.compare_exchange_strong(seed, made, std::memory_order_relaxed) ? made : seed;
+  makeSecrets();
+  return theSeed.load(std::memory_order_relaxed);
 }
 
 std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept {
   return hashKey(key, seed);
+}
+
+template <int kCompression, int kFinalisation>
+std::uint64_t sipHash(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept {
+  std::uint64_t v[4] = {k0 ^ 0x736F6D6570736575ull, k1 ^ 0x646F72616E646F6Dull,
+                        k0 ^ 0x6C7967656E657261ull, k1 ^ 0x7465646279746573ull};
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+  const std::size_t size = key.size();
+  const std::size_t whole = size & ~std::size_t{7};
+  auto compress = [&v](std::uint64_t m) {
+    v[3] ^= m;
+    for (int i = 0; i < kCompression; ++i) sipRound(v);
+    v[0] ^= m;
+  };
+  for (std::size_t i = 0; i < whole; i += 8) {
+    std::uint64_t m;
+    std::memcpy(&m, p + i, 8);  // little-endian, as every machine this library is built for
+    compress(m);
+  }
+  std::uint64_t last = static_cast<std::uint64_t>(size & 0xFF) << 56;
+  for (std::size_t i = whole; i < size; ++i) last |= std::uint64_t{p[i]} << (8 * (i - whole));
+  compress(last);
+  v[2] ^= 0xFF;
+  for (int i = 0; i < kFinalisation; ++i) sipRound(v);
+  return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
+std::uint64_t sipHash13(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept {
+  return sipHash<1, 3>(key, k0, k1);
+}
+
+std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept {
+  return sipHash<2, 4>(key, k0, k1);
+}
+
+std::size_t keyedHash(std::string_view key) noexcept {
+  if (theState.load(std::memory_order_acquire) != kReady) makeSecrets();
+  return static_cast<std::size_t>(sipHash13(key, theKey[0], theKey[1]));
 }
 
 }  // namespace i18nres

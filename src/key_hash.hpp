@@ -11,9 +11,9 @@
 namespace i18nres {
 
 namespace detail {
-// The process's seed once it is made, else 0. An atomic rather than a static with a guard:
-// in a DLL built with winpthreads, each guard leaves state behind that an unload does not
-// give back, and hosts load and unload the DLL as they like.
+// The process's seed, from the system's randomness, once it is made; else 0. An atomic rather than
+// a static with a guard: in a DLL built with winpthreads, each guard leaves state behind that an
+// unload does not give back, and hosts load and unload the DLL as they like.
 extern std::atomic<std::uint64_t> theSeed;
 // Makes the seed at its first use; the first thread's seed stands.
 std::uint64_t makeProcessSeed() noexcept;
@@ -72,6 +72,17 @@ inline std::uint64_t processSeed() noexcept {
 
 // The key hash under a given seed, out of line: for tests and benchmarks that fix the seed.
 std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept;
+
+// SipHash-1-3 of key under the 128-bit key (k0, k1): a keyed hash with a published argument
+// that, without the key, no one can make keys collide more often than chance.
+std::uint64_t sipHash13(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept;
+// SipHash-2-4, the same function with more rounds: its published vectors check the code
+// that both share.
+std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept;
+
+// SipHash-1-3 under a key made once per process from the system's randomness: what a table
+// hashes by once hashKey has let keys crowd one place (see language_table.hpp).
+std::size_t keyedHash(std::string_view key) noexcept;
 
 // Byte-wise equality a word at a time: keys are short, and a lookup compares each once.
 [[gnu::always_inline]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {

@@ -164,10 +164,9 @@ void LanguageTable::rehashBuildingIndex(std::size_t slotCount) {
   if (!groups) throw std::bad_alloc();
   platform::adviseLargeBlock(groups.get(), groupCount * sizeof(Group));
   const std::size_t mask = groupCount - 1;
-  const std::uint64_t seed = processSeed();
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(arena_.get() + offset);
-    const std::size_t hash = hashKey(record.key, seed);
+    const std::size_t hash = recordHash(record.key);
     fillSlot(groups.get(), firstVacancy(groups.get(), mask, hash), hash, offset,
              record.text.size());
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
@@ -186,14 +185,37 @@ void LanguageTable::growArena(std::size_t capacity) {
   platform::adviseLargeBlock(grown, capacity);
 }
 
-std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t hash) {
+std::size_t LanguageTable::recordHash(std::string_view key) const noexcept {
+  return keyed_ ? keyedHash(key) : hashKey(key, processSeed());
+}
+
+void LanguageTable::becomeKeyed() {
+  keyed_ = true;
+  if (!groups_) return;
+  try {
+    rehashBuildingIndex(slotCount());
+  } catch (...) {
+    keyed_ = false;
+    throw;
+  }
+}
+
+std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t& hash) {
   if (finished()) {
     reopen();
   } else if (!groups_) {
     rehashBuildingIndex(kMinimumSlots);
   }
+  if (keyed_) hash = keyedHash(key);
   std::size_t slot = kPresent;
-  return lookUpBuilding(key, hash, &slot).data() != nullptr ? kPresent : slot;
+  if (lookUpBuilding(key, hash, &slot).data() != nullptr) return kPresent;
+  // Groups past the home group, counted round the end of the index.
+  if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups) {
+    becomeKeyed();
+    hash = keyedHash(key);
+    lookUpBuilding(key, hash, &slot);
+  }
+  return slot;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
@@ -295,6 +317,8 @@ std::string_view LanguageTable::lookUpFinished(std::string_view key,
 }
 
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+  if (keyed_) [[unlikely]]
+    hash = keyedHash(key);
   if (finished()) return lookUpFinished(key, hash);
   if (!groups_) return {};
   return lookUpBuilding(key, hash, nullptr);
@@ -340,19 +364,33 @@ void LanguageTable::layOut() {
   std::memset(starts.get(), 0, indexBytes);
   auto* filters = reinterpret_cast<std::uint8_t*>(starts.get() + buckets + 1);
 
-  // Each bucket's bytes and filter, then where each bucket starts.
-  const std::uint64_t seed = processSeed();
-  std::size_t i = 0;
-  for (std::size_t offset = 0; offset < used_; ++i) {
-    const Record record = recordAt(arena_.get() + offset);
-    const std::size_t hash = hashKey(record.key, seed);
-    const std::size_t b = bucketOf(hash, buckets);
-    const std::size_t size = recordSize(record.key.size(), record.text.size());
-    starts[b] += static_cast<std::uint32_t>(size);
-    filters[b] |= filterBit(hash);
-    bucketOfRecord[i] = static_cast<std::uint32_t>(b);
-    offset += size;
+  // Each bucket's bytes, filter and number of keys (to kMostInBucket + 1); whether a
+  // bucket holds more than kMostInBucket.
+  std::unique_ptr<std::uint8_t[], Free> counts(static_cast<std::uint8_t*>(std::calloc(buckets, 1)));
+  if (!counts) throw std::bad_alloc();
+  auto sortIntoBuckets = [&] {
+    bool crowded = false;
+    std::size_t i = 0;
+    for (std::size_t offset = 0; offset < used_; ++i) {
+      const Record record = recordAt(arena_.get() + offset);
+      const std::size_t hash = recordHash(record.key);
+      const std::size_t b = bucketOf(hash, buckets);
+      const std::size_t size = recordSize(record.key.size(), record.text.size());
+      starts[b] += static_cast<std::uint32_t>(size);
+      filters[b] |= filterBit(hash);
+      bucketOfRecord[i] = static_cast<std::uint32_t>(b);
+      if (counts[b] <= kMostInBucket) crowded |= ++counts[b] > kMostInBucket;
+      offset += size;
+    }
+    return crowded;
+  };
+  if (sortIntoBuckets() && !keyed_) {
+    // Keys that crowd a bucket under hashKey are spread by keyedHash.
+    becomeKeyed();
+    std::memset(starts.get(), 0, indexBytes);
+    sortIntoBuckets();
   }
+  counts.reset();
   std::uint32_t at = 0;
   for (std::size_t b = 0; b <= buckets; ++b) {
     const std::uint32_t bytes = starts[b];
@@ -360,7 +398,7 @@ void LanguageTable::layOut() {
     at += bytes;
   }
   // Each record to the end of its bucket so far: starts[b] ends as where b + 1 starts.
-  i = 0;
+  std::size_t i = 0;
   for (std::size_t offset = 0; offset < used_; ++i) {
     const Record record = recordAt(arena_.get() + offset);
     const std::size_t size = recordSize(record.key.size(), record.text.size());

@@ -29,6 +29,14 @@ namespace i18nres {
 //   starts, and one filter byte per bucket with a bit set for each key that it holds. A
 //   miss mostly reads its filter byte alone; a hit reads its bucket's offsets and its
 //   record. The building index is given back.
+// Keys are hashed by hashKey, which is fast but not keyed: keys can be made that share its
+// hash (or part of it) under every seed. A table therefore watches where keys land: when
+// a new key's slot lies more than kMostProbedGroups groups past its home, or a finished
+// bucket would hold more than kMostInBucket keys, the table is hashed anew by keyedHash
+// (SipHash-1-3 under a secret key) and stays so. Callers pass hashOf(key) whatever the
+// table's hash; a keyed table hashes the key again itself. So no input makes a table's
+// probes longer than those bounds allow before it is keyed, and none that does not know
+// the process's key can crowd it after.
 // A finished table is not frozen: add() and reserve() quietly reopen it, making the
 // building index again from the records (the library never does so; tests and tools may),
 // and it stays in the building layout until finish() is called again.
@@ -48,7 +56,7 @@ class LanguageTable {
   // The same, given hashOf(key).
   template <typename MakeText>
   bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
-    const std::size_t slot = freeSlotForNewKey(key, hash);
+    const std::size_t slot = freeSlotForNewKey(key, hash);  // the table's own hash, after
     if (slot == kPresent) return false;
     insert(slot, hash, key, makeText());
     return true;
@@ -57,7 +65,7 @@ class LanguageTable {
   // Starts fetching the part of the index where a key of this hash goes, so that adding
   // it later need not wait for memory.
   void prefetch(std::size_t hash) const noexcept {
-    if (groups_) __builtin_prefetch(&groups_[hash & groupMask_]);
+    if (groups_ && !keyed_) __builtin_prefetch(&groups_[hash & groupMask_]);
   }
 
   // The text stored for key, or a view whose data() is null when key is absent: a
@@ -89,6 +97,18 @@ class LanguageTable {
   // Whether finish() laid the table out for reading.
   bool finished() const noexcept { return buckets_ != 0; }
 
+  // Whether the table hashes by keyedHash, since keys crowded one place under hashKey.
+  bool keyed() const noexcept { return keyed_; }
+
+  // How far past its home group a new key may land, and how many keys a finished bucket
+  // may hold, before the table is keyed. Far above what chance gives: random keys in an
+  // index three quarters full land at most 31 groups from home in 6 million, and the
+  // finished layout's buckets (about one key each) hold more than 16 about once in 10^15.
+  // Until the switch, a crafted key costs at most kMostProbedGroups groups of eight key
+  // comparisons.
+  static constexpr std::size_t kMostProbedGroups = 128;
+  static constexpr std::size_t kMostInBucket = 16;
+
  private:
   struct Group {
     std::uint8_t tags[8];          // per slot: 0 when empty, else 0x80 | 7 bits of hash
@@ -110,8 +130,13 @@ class LanguageTable {
   // The bytes a record of this key and text takes.
   static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
   static Record recordAt(const char* record) noexcept;
-  // Makes sure there is an index; returns the free slot for a new key, or kPresent.
-  std::size_t freeSlotForNewKey(std::string_view key, std::size_t hash);
+  // Makes sure there is an index; returns the free slot for a new key, or kPresent. hash is
+  // hashOf(key), and becomes the table's hash of key (keyedHash once the table is keyed).
+  std::size_t freeSlotForNewKey(std::string_view key, std::size_t& hash);
+  // The table's hash of a key stored in it.
+  std::size_t recordHash(std::string_view key) const noexcept;
+  // Hashes the table anew by keyedHash; throws and keeps it as it was when memory is short.
+  void becomeKeyed();
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   // The text of key in a finished table, or a view with a null data().
@@ -147,6 +172,7 @@ class LanguageTable {
   std::unique_ptr<std::uint32_t[], Free> starts_;
   const std::uint8_t* filters_ = nullptr;
   std::size_t buckets_ = 0;
+  bool keyed_ = false;  // hashed by keyedHash rather than hashKey
 };
 
 // A lookup's result as an optional: nothing for a view with a null data().

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace i18nres {
 namespace {
@@ -261,6 +262,95 @@ TEST(LanguageTable, KeysMadeToShareAnIndexGroupUnderOneSeedSpreadUnderTheProcess
   LanguageTable table;
   for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
   for (const std::string& key : keys) ASSERT_EQ(asOptional(table.textOf(key)), key);
+}
+
+// Keys of 80 words that share one hashKey under every seed: flipping the top bit of a word
+// flips only the top bit of its product, and the state's rotation brings that bit back to
+// the same place 64 words later, so two such flips 64 words apart cancel. Each of the 16
+// pairs of words is flipped or not: up to 65,536 keys.
+std::vector<std::string> keysThatCancelUnderEverySeed(std::size_t count) {
+  std::vector<std::string> keys;
+  for (std::size_t n = 0; n < count; ++n) {
+    std::string key;
+    for (std::uint64_t w = 0; w < 80; ++w) {
+      std::uint64_t word = 0x0101010101010101ull * (w % 64 + 1);  // printable, as keys are
+      if (w % 64 < 16 && (n >> (w % 64) & 1) != 0) word ^= std::uint64_t{1} << 63;
+      key += asKey(word);
+    }
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+// Checks every key of keys, a miss, and whether the table ended keyed.
+void expectEveryKey(const LanguageTable& table, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) ASSERT_EQ(asOptional(table.textOf(key)), key);
+  EXPECT_FALSE(asOptional(table.textOf(keys.front() + "x")));
+}
+
+TEST(LanguageTable, KeysThatShareTheFastHashUnderEverySeedMakeTheTableKeyed) {
+  const std::vector<std::string> keys = keysThatCancelUnderEverySeed(4000);
+  // The family works on the fast hash, whatever the seed.
+  for (const std::uint64_t seed : {0ull, 1ull, 0x0123456789ABCDEFull}) {
+    EXPECT_EQ(hashWithSeed(keys[1], seed), hashWithSeed(keys[2], seed));
+    EXPECT_EQ(hashWithSeed(keys[7], seed), hashWithSeed(keys[3999], seed));
+  }
+  EXPECT_EQ(LanguageTable::hashOf(keys[5]), LanguageTable::hashOf(keys[6]));
+  LanguageTable table;
+  for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
+  EXPECT_TRUE(table.keyed());
+  expectEveryKey(table, keys);
+  table.finish();
+  EXPECT_TRUE(table.keyed());
+  expectEveryKey(table, keys);
+  ASSERT_FALSE(table.add(keys[0], "again"));  // reopened, keyed still, and the first wins
+  expectEveryKey(table, keys);
+}
+
+TEST(LanguageTable, KeysFoundToShareOneFinishedBucketMakeTheTableKeyedWhenFinished) {
+  // An attacker who knew the process's seed: 1,000 keys of which 40 share one bucket of
+  // the finished layout (1,000 buckets), while their home groups in the building index
+  // differ, so only the finished layout would crowd.
+  constexpr std::size_t kKeys = 1000;
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; keys.size() < 40; ++i) {
+    std::string key = "crowd." + std::to_string(i);
+    const auto low = static_cast<std::uint32_t>(LanguageTable::hashOf(key));
+    if ((std::uint64_t{low} * kKeys) >> 32 == 7) keys.push_back(std::move(key));
+  }
+  for (std::size_t i = 0; keys.size() < kKeys; ++i) keys.push_back("plain." + std::to_string(i));
+  LanguageTable table;
+  for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
+  EXPECT_FALSE(table.keyed());  // the building index was never crowded
+  table.finish();
+  EXPECT_TRUE(table.finished());
+  EXPECT_TRUE(table.keyed());
+  expectEveryKey(table, keys);
+}
+
+TEST(LanguageTable, RandomKeysKeepTheFastHash) {
+  LanguageTable table;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 200000; ++i) keys.push_back("menu.item." + std::to_string(i * 7919));
+  for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
+  table.finish();
+  EXPECT_FALSE(table.keyed());
+  expectEveryKey(table, keys);
+}
+
+TEST(KeyedHash, IsSipHash) {
+  // The SipHash authors' vectors for SipHash-2-4 (key 00..0F; messages 00, 00 01, ...),
+  // which check the rounds, the padding and the length byte that SipHash-1-3 shares.
+  const std::uint64_t k0 = 0x0706050403020100ull, k1 = 0x0F0E0D0C0B0A0908ull;
+  std::string message;
+  EXPECT_EQ(sipHash24(message, k0, k1), 0x726FDB47DD0E0E31ull);
+  message += '\0';
+  EXPECT_EQ(sipHash24(message, k0, k1), 0x74F839C593DC67FDull);
+  for (int i = 1; i < 15; ++i) message += static_cast<char>(i);
+  EXPECT_EQ(sipHash24(message, k0, k1), 0xA129CA6149BE45E5ull);
+  EXPECT_NE(sipHash13(message, k0, k1), sipHash24(message, k0, k1));
+  EXPECT_NE(keyedHash("a"), keyedHash("b"));
+  EXPECT_EQ(keyedHash("a"), keyedHash(std::string("a")));
 }
 
 TEST(LanguageTable, KeysWhoseWordsCancelOutCollideUnderOneSeedOnly) {

@@ -46,6 +46,10 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept;
 // large page does, so that large pages can cover all of it.
 void* allocateLargeBlock(std::size_t size) noexcept;
 
+// Fills size bytes at out from the system's randomness (getrandom, rand_s); false when
+// it has none to give.
+bool fillRandom(void* out, std::size_t size) noexcept;
+
 // A language file opened for reading. A read error ends the file where it happened.
 class File final : public ByteSource {
  public:

@@ -1,4 +1,5 @@
 // Directory search and file reading on Windows, through the narrow (ANSI) interfaces.
+#define _CRT_RAND_S  // rand_s, from the C runtime the DLL imports already
 #include <windows.h>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform.hpp"
@@ -91,5 +93,18 @@ std::size_t File::read(char* buffer, std::size_t size) {
 }
 
 bool File::rewind() { return _lseeki64(descriptor_, 0, SEEK_SET) == 0; }
+
+bool fillRandom(void* out, std::size_t size) noexcept {
+  auto* bytes = static_cast<unsigned char*>(out);
+  while (size > 0) {
+    unsigned int word = 0;
+    if (rand_s(&word) != 0) return false;
+    const std::size_t n = std::min<std::size_t>(size, sizeof word);
+    std::memcpy(bytes, &word, n);
+    bytes += n;
+    size -= n;
+  }
+  return true;
+}
 
 }  // namespace i18nres::platform

@@ -185,10 +185,6 @@ void LanguageTable::growArena(std::size_t capacity) {
   platform::adviseLargeBlock(grown, capacity);
 }
 
-std::size_t LanguageTable::recordHash(std::string_view key) const noexcept {
-  return keyed_ ? keyedHash(key) : hashKey(key, processSeed());
-}
-
 void LanguageTable::becomeKeyed() {
   keyed_ = true;
   if (!groups_) return;
@@ -210,11 +206,18 @@ std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t& 
   std::size_t slot = kPresent;
   if (lookUpBuilding(key, hash, &slot).data() != nullptr) return kPresent;
   // Groups past the home group, counted round the end of the index.
-  if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups) {
-    becomeKeyed();
-    hash = keyedHash(key);
-    lookUpBuilding(key, hash, &slot);
+  if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups)
+      [[unlikely]] {
+    return slotOnceKeyed(key, hash);
   }
+  return slot;
+}
+
+std::size_t LanguageTable::slotOnceKeyed(std::string_view key, std::size_t& hash) {
+  becomeKeyed();
+  hash = keyedHash(key);
+  std::size_t slot = kPresent;
+  lookUpBuilding(key, hash, &slot);
   return slot;
 }
 

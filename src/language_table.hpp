@@ -63,9 +63,10 @@ class LanguageTable {
   }
 
   // Starts fetching the part of the index where a key of this hash goes, so that adding
-  // it later need not wait for memory.
+  // it later need not wait for memory. (In a keyed table it fetches the wrong place, which
+  // costs nothing; testing keyed_ here made GCC drop the prefetch altogether.)
   void prefetch(std::size_t hash) const noexcept {
-    if (groups_ && !keyed_) __builtin_prefetch(&groups_[hash & groupMask_]);
+    if (groups_) __builtin_prefetch(&groups_[hash & groupMask_]);
   }
 
   // The text stored for key, or a view whose data() is null when key is absent: a
@@ -134,9 +135,15 @@ class LanguageTable {
   // hashOf(key), and becomes the table's hash of key (keyedHash once the table is keyed).
   std::size_t freeSlotForNewKey(std::string_view key, std::size_t& hash);
   // The table's hash of a key stored in it.
-  std::size_t recordHash(std::string_view key) const noexcept;
+  [[gnu::always_inline]] std::size_t recordHash(std::string_view key) const noexcept {
+    return keyed_ ? keyedHash(key) : hashKey(key, processSeed());
+  }
   // Hashes the table anew by keyedHash; throws and keeps it as it was when memory is short.
   void becomeKeyed();
+  // Keys the table for a key that landed too far from home, and returns the key's free
+  // slot under keyedHash, which hash becomes. Out of line: no honest file comes here.
+  [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key,
+                                                        std::size_t& hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   // The text of key in a finished table, or a view with a null data().

@@ -84,6 +84,13 @@ std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1
 // hashes by once hashKey has let keys crowd one place (see language_table.hpp).
 std::size_t keyedHash(std::string_view key) noexcept;
 
+// keyedHash as a hasher for the standard's unordered containers, whose std::hash has a
+// fixed seed: for what tools keep of files that anyone may have written. It takes any
+// string type that converts to a string_view.
+struct KeyedHasher {
+  std::size_t operator()(std::string_view key) const noexcept { return keyedHash(key); }
+};
+
 // Byte-wise equality a word at a time: keys are short, and a lookup compares each once.
 [[gnu::always_inline]] inline bool sameBytes(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;

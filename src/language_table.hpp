@@ -142,8 +142,7 @@ class LanguageTable {
   void becomeKeyed();
   // Keys the table for a key that landed too far from home, and returns the key's free
   // slot under keyedHash, which hash becomes. Out of line: no honest file comes here.
-  [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key,
-                                                        std::size_t& hash);
+  [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key, std::size_t& hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
   // The text of key in a finished table, or a view with a null data().

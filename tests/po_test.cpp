@@ -1,14 +1,65 @@
 // Reading and writing PO strings and messages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "key_hash.hpp"
 #include "po.hpp"
 
 namespace i18nres::tool {
 namespace {
 
 using namespace std::string_literals;
+
+// Keys that share one std::hash<std::string> in libstdc++'s 64-bit _Hash_bytes, whatever
+// its seed: flipping the top bit of one block's mixed word flips only the top bit of the
+// state's product, and flipping the next block's cancels it. Each of the pairs of blocks is
+// flipped or not. The blocks are printable before the flip, as a translator's keys are.
+std::vector<std::string> keysSharingStdHash(int pairs) {
+  constexpr std::uint64_t kMul = (0xC6A4A793ull << 32) + 0x5BD1E995ull;
+  std::uint64_t inverse = kMul;  // Newton's iteration for the inverse of an odd number
+  for (int i = 0; i < 5; ++i) inverse *= 2 - kMul * inverse;
+  auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); };
+  auto mixed = [&](std::uint64_t w) { return shiftMix(w * kMul) * kMul; };
+  auto unmixed = [&](std::uint64_t d) { return shiftMix(d * inverse) * inverse; };
+  std::vector<std::string> keys;
+  for (int n = 0; n < 1 << pairs; ++n) {
+    std::string key;
+    for (int block = 0; block < 2 * pairs; ++block) {
+      std::uint64_t word = 0x4141414141414141ull + static_cast<std::uint64_t>(block);
+      if ((n >> (block / 2) & 1) != 0) word = unmixed(mixed(word) ^ std::uint64_t{1} << 63);
+      char bytes[8];
+      std::memcpy(bytes, &word, 8);
+      key.append(bytes, 8);
+    }
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+TEST(Po, MessagesMadeToShareStdHashDoNotShareTheToolsHash) {
+  const std::vector<std::string> keys = keysSharingStdHash(10);
+  std::set<std::size_t> standard, keyed;
+  for (const std::string& key : keys) {
+    standard.insert(std::hash<std::string>{}(key));
+    keyed.insert(KeyedHasher{}(key));
+  }
+  if (sizeof(std::size_t) == 8) {
+    EXPECT_EQ(standard.size(), 1u);  // the family works there
+  }
+  EXPECT_EQ(keyed.size(), keys.size());
+  // And a file of such messages reads as any other.
+  std::string po;
+  for (const std::string& key : keys) {
+    po += "msgctxt " + poString(key) + "\nmsgid \"a\"\nmsgstr \"b\"\n\n";
+  }
+  EXPECT_EQ(readPo(po).messages.size(), keys.size());
+}
 
 TEST(Po, StringsRoundTripThroughTheirEscapes) {
   const std::string texts[] = {"plain", "确定\r", "a \"quoted\" \\ back", "\t\x01\x7F", ""};

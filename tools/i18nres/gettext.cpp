@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ascii.hpp"
+#include "key_hash.hpp"
 #include "po.hpp"
 #include "reader.hpp"
 #include "utf8.hpp"
@@ -299,7 +300,7 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
   // Text replacements in the file, in line order, then new entries at its end.
   std::map<std::size_t, std::pair<std::size_t, std::string>> replacements;  // begin: end, text
   std::string appended;
-  std::unordered_set<std::string_view> taken;  // views of po's contexts
+  std::unordered_set<std::string_view, KeyedHasher> taken;  // views of po's contexts
   std::size_t nextLine = 1;
   for (const char c : plan.original) nextLine += c == '\n';
   if (!plan.original.empty() && plan.original.back() != '\n') ++nextLine;

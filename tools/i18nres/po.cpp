@@ -1,4 +1,5 @@
 #include "po.hpp"
+#include "key_hash.hpp"
 #include "utf8.hpp"
 
 #include <cctype>
@@ -266,7 +267,9 @@ class PoReader {
   std::string ignored_;            // msgid_plural, msgstr[1] on
   std::string* target_ = nullptr;  // the field that continuation strings extend
   std::size_t line_ = 0;
-  std::unordered_map<std::string, std::size_t> seen_;  // the first line of each message
+  // The first line of each message, by a keyed hash: a file with messages made to collide
+  // under std::hash would make each insertion a long walk.
+  std::unordered_map<std::string, std::size_t, KeyedHasher> seen_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "loader.hpp"
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "reader.hpp"
@@ -35,9 +36,12 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer) {
   const std::string trimmed(platform::withoutTrailingSeparator(directory));
-  for (const std::string& name : platform::listLanguageFiles(trimmed)) {
-    loadLanguageFile(catalogue, trimmed, name, observer);
-  }
+  std::vector<std::string> passedOver;
+  const std::vector<std::string> names =
+      platform::listLanguageFiles(trimmed, observer != nullptr ? &passedOver : nullptr);
+  for (const std::string& name : passedOver)
+    observer->onPassedOver(trimmed + platform::kPathSeparator + name);
+  for (const std::string& name : names) loadLanguageFile(catalogue, trimmed, name, observer);
 }
 
 }  // namespace i18nres

@@ -33,6 +33,9 @@ constexpr std::size_t textBegin(const LinePlace& line, std::string_view key) noe
 class LoadObserver {
  public:
   virtual ~LoadObserver() = default;
+  // A name of the directory that matches lang_*.properties but is not a regular file (a
+  // directory, a FIFO, a device, or a link to one), which is never opened.
+  virtual void onPassedOver(const std::string& /*path*/) {}
   // A file whose name gives a language; path is the path that is opened.
   virtual void onFile(const std::string& /*path*/, std::string_view /*language*/,
                       FileOutcome /*outcome*/) {}

@@ -1,8 +1,14 @@
 // i18nres check, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "command_support.hpp"
 #include "support.hpp"
@@ -30,6 +36,43 @@ TEST(CheckCommand, ExitStatuses) {
       {"--version", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(cli(c.arguments).status, c.status) << c.arguments;
+}
+
+#ifndef _WIN32
+TEST(CheckCommand, SaysWhatTheLibraryPassesOverAsNoRegularFile) {
+  TempDir dir;
+  dir.write("lang_en.properties", "#a=1\n");
+  ASSERT_EQ(mkfifo((dir.str() + "/lang_fifo.properties").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir.str() + "/lang_zero.properties").c_str()), 0);
+  ASSERT_EQ(mkdir((dir.str() + "/lang_dir.properties").c_str(), 0700), 0);
+  const Outcome outcome = cli("check " + dir.str());
+  EXPECT_EQ(outcome.status, 1);
+  for (const char* name : {"fifo", "zero", "dir"}) {
+    EXPECT_NE(
+        outcome.out.find(dir.str() + "/lang_" + name + ".properties:1: error: not a regular file"),
+        std::string::npos)
+        << name << "\n"
+        << outcome.out;
+  }
+  EXPECT_NE(outcome.out.find("3 errors, 0 warnings"), std::string::npos) << outcome.out;
+}
+#endif
+
+TEST(CheckCommand, TheSummaryTableHoldsAFileNameOfAnyLength) {
+  TempDir dir;
+  std::string relative;
+  for (int i = 0; i < 6; ++i) relative += std::string(100, 'd') + "/";
+  std::filesystem::create_directories(dir.path() / relative);
+  dir.write(relative + "lang_en.properties", "#a=1\n");
+  dir.write(relative + "lang_fr.properties", "#a=1\n");
+  const std::string deep = dir.str() + "/" + relative.substr(0, relative.size() - 1);
+  const Outcome outcome = cli("check " + deep);
+  EXPECT_EQ(outcome.status, 0);
+  // A row per language, each ending in its whole path.
+  EXPECT_NE(outcome.out.find("  " + deep + "/lang_en.properties\nfr "), std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("  " + deep + "/lang_fr.properties\n0 errors"), std::string::npos)
+      << outcome.out;
 }
 
 TEST(CheckCommand, ReportsInGnuFormAndJson) {

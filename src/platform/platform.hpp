@@ -25,9 +25,10 @@ std::string_view withoutTrailingSeparator(std::string_view directory) noexcept;
 
 // The plain names of the language files (lang_*.properties, letter case ignored) in
 // directory, in the order in which they are to be loaded. Entries that are directories,
-// or otherwise not files that can be read, are left out. Empty when directory cannot be
-// searched.
-std::vector<std::string> listLanguageFiles(const std::string& directory);
+// or otherwise not files that can be read, are left out; passedOver, when given, gets
+// their names. Empty when directory cannot be searched.
+std::vector<std::string> listLanguageFiles(const std::string& directory,
+                                           std::vector<std::string>* passedOver = nullptr);
 
 // What a path names, links followed: nothing, a regular file, or something else (a
 // directory, a FIFO, a device), which is never read.
@@ -49,6 +50,10 @@ void* allocateLargeBlock(std::size_t size) noexcept;
 // Fills size bytes at out from the system's randomness (getrandom, rand_s); false when
 // it has none to give.
 bool fillRandom(void* out, std::size_t size) noexcept;
+
+// Gives back the libiconv that a Windows build bound at first use from its own folder, for
+// a DLL that is being unloaded; nothing elsewhere.
+void releaseLibiconv() noexcept;
 
 // A language file opened for reading. A read error ends the file where it happened.
 class File final : public ByteSource {

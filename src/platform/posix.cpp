@@ -44,7 +44,8 @@ struct DirCloser {
 
 }  // namespace
 
-std::vector<std::string> listLanguageFiles(const std::string& directory) {
+std::vector<std::string> listLanguageFiles(const std::string& directory,
+                                           std::vector<std::string>* passedOver) {
   std::vector<std::string> names;
   const std::string base = directory + kPathSeparator;
   std::unique_ptr<DIR, DirCloser> dir(opendir(base.c_str()));
@@ -53,10 +54,14 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
     if (!isLanguageFileName(entry->d_name)) continue;
     // Regular files and links to them only: a FIFO or a device could block the host.
     struct stat status;
-    if (stat((base + entry->d_name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (stat((base + entry->d_name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      if (passedOver != nullptr) passedOver->emplace_back(entry->d_name);
+      continue;
+    }
     names.emplace_back(entry->d_name);
   }
   std::sort(names.begin(), names.end());
+  if (passedOver != nullptr) std::sort(passedOver->begin(), passedOver->end());
   return names;
 }
 
@@ -124,6 +129,8 @@ std::size_t File::read(char* buffer, std::size_t size) {
 }
 
 bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
+
+void releaseLibiconv() noexcept {}
 
 bool fillRandom(void* out, std::size_t size) noexcept {
   auto* bytes = static_cast<unsigned char*>(out);

@@ -40,7 +40,8 @@ std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
   return directory;
 }
 
-std::vector<std::string> listLanguageFiles(const std::string& directory) {
+std::vector<std::string> listLanguageFiles(const std::string& directory,
+                                           std::vector<std::string>* passedOver) {
   std::vector<std::string> names;
   const std::string pattern = directory + "\\lang_*.properties";
   WIN32_FIND_DATAA found;
@@ -48,8 +49,11 @@ std::vector<std::string> listLanguageFiles(const std::string& directory) {
   if (search == INVALID_HANDLE_VALUE) return names;
   const std::unique_ptr<void, SearchCloser> closer(search);
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       names.emplace_back(found.cFileName);
+    } else if (passedOver != nullptr) {
+      passedOver->emplace_back(found.cFileName);
+    }
   } while (FindNextFileA(search, &found));
   return names;
 }

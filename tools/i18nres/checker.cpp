@@ -57,6 +57,12 @@ class Collector : public LoadObserver {
     }
   }
 
+  void onPassedOver(const std::string& path) override {
+    addFinding(report_, path, 1, FindingKind::NotAFile,
+               "not a regular file (a directory, a FIFO or a device), so the library passes it "
+               "over: its language is not loaded");
+  }
+
   void onSkippedLine(const LinePlace& place, std::string_view bytes, LineKind kind) override {
     const std::size_t line = place.number;
     if (line == 1 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {

@@ -15,6 +15,10 @@ constexpr FindingType kFindingTypes[] = {
     {FindingKind::CannotOpen, "cannot-open", E,
      "the file is listed but cannot be opened, so its language is loaded with no texts", kSeeAll,
      nullptr, "cannot-open"},
+    {FindingKind::NotAFile, "not-a-file", E,
+     "the name is a language file's, but it is no regular file (a directory, a FIFO, a "
+     "device), so the library passes it over and its language falls back",
+     "make it a regular file, or rename it", nullptr, "not-a-file"},
     {FindingKind::LanguageAlreadyLoaded, "language-already-loaded", E,
      "another file already loaded this language, so every entry of this one is dropped", kSeeAll,
      nullptr, "language-already-loaded"},

@@ -11,6 +11,7 @@ enum class Severity { Error, Warning };
 
 enum class FindingKind : std::uint8_t {
   CannotOpen,
+  NotAFile,
   LanguageAlreadyLoaded,
   ByteOrderMarkHidesEntry,
   ByteOrderMark,

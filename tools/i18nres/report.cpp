@@ -116,16 +116,21 @@ void writeText(const Report& report, std::ostream& out, bool all) {
         out << summaryLine(report, where.first, *count.type, count.count) << '\n';
     }
   }
-  char row[512];
-  std::snprintf(row, sizeof row, "%-12s %8s %8s %8s %8s %9s  %s\n", "language", "entries",
-                lower(report.encoding).c_str(), "as-read", "missing", "coverage", "file");
-  out << row;
+  // Columns padded to their widths, the file last, whatever its length.
+  auto left = [](const std::string& text, std::size_t width) {
+    return text + std::string(text.size() < width ? width - text.size() : 0, ' ');
+  };
+  // A space, then text right-aligned in width.
+  auto right = [](const std::string& text, std::size_t width) {
+    return " " + std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+  };
+  out << left("language", 12) << right("entries", 8) << right(lower(report.encoding), 8)
+      << right("as-read", 8) << right("missing", 8) << right("coverage", 9) << "  file\n";
   for (const LanguageSummary& summary : report.languages) {
-    std::snprintf(row, sizeof row, "%-12s %8zu %8zu %8zu %8zu %9s  %s\n",
-                  shownLanguage(summary.language).c_str(), summary.entries, summary.converted,
-                  summary.asRead, summary.missing, percent(summary.coverage()).c_str(),
-                  summary.file.c_str());
-    out << row;
+    out << left(shownLanguage(summary.language), 12) << right(std::to_string(summary.entries), 8)
+        << right(std::to_string(summary.converted), 8) << right(std::to_string(summary.asRead), 8)
+        << right(std::to_string(summary.missing), 8) << right(percent(summary.coverage()), 9)
+        << "  " << summary.file << '\n';
   }
   out << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
       << " warnings\n";

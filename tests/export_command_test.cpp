@@ -29,6 +29,36 @@ TEST(ExportCommand, KeepsAPoFileEditedSinceItWroteIt) {
   EXPECT_NE(contents(zh), edited);
 }
 
+#ifndef _WIN32
+// Export writes as fix and import do: a link stays a link, a dangling one makes no file
+// outside the output folder, and a file of two names is refused rather than split.
+TEST(ExportCommand, WritesThroughATemporaryFileAsFixDoes) {
+  TempDir dir, po, elsewhere;
+  writeResources(dir);
+  const std::filesystem::path target = elsewhere.path() / "kept.pot";
+  elsewhere.write("kept.pot", "old");
+  std::filesystem::create_symlink(target, po.path() / "template.pot");
+  const std::filesystem::path outside = elsewhere.path() / "created.po";
+  std::filesystem::create_symlink(outside, po.path() / "lang_zh_CN.po");
+  ASSERT_EQ(cliWithErrors("export " + dir.str() + " " + po.str()).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(po.path() / "template.pot"));
+  EXPECT_NE(contents(target).find("msgctxt"), std::string::npos);  // the file it names
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::is_symlink(po.path() / "lang_zh_CN.po"));
+  EXPECT_NE(contents(po.path() / "lang_zh_CN.po").find("msgctxt"), std::string::npos);
+
+  // A template with a second name.
+  TempDir linked;
+  const std::filesystem::path other = elsewhere.path() / "other-name.pot";
+  elsewhere.write("other-name.pot", "kept");
+  std::filesystem::create_hard_link(other, linked.path() / "template.pot");
+  const Outcome refused = cliWithErrors("export " + dir.str() + " " + linked.str());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("hard links"), std::string::npos) << refused.out;
+  EXPECT_EQ(contents(other), "kept");
+}
+#endif
+
 TEST(ExportCommand, SaysOnceThatTextsEndInACr) {
   TempDir dir, po;
   writeResources(dir);  // the zh_CN title ends in a CR

@@ -1,21 +1,44 @@
 #include <filesystem>
-#include <fstream>
 
 #include "commands.hpp"
 #include "gettext.hpp"
 #include "paths.hpp"
 #include "read_file.hpp"
+#include "replace_file.hpp"
 #include "resources.hpp"
 
 namespace i18nres::tool {
 
 namespace {
 
-bool writeWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream file(nativePath(path), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  file.close();
-  return static_cast<bool>(file);
+// Writes bytes to path as fix and import write their files: through a temporary file
+// renamed over it, so that a link stays a link to the file it names (a dangling one is
+// replaced by the file), a file with other names (hard links) is refused, and a failure
+// leaves what was there. existing is what path holds now (empty for none).
+bool writeWhole(const std::string& path, std::string_view existing, const std::string& bytes,
+                std::ostream& err) {
+  const std::string problem = replaceFile(path, existing, bytes);
+  if (problem.empty()) return true;
+  err << "i18nres: cannot write " << path << ": " << problem << '\n';
+  return false;
+}
+
+// What path holds now, or empty when it holds nothing yet; false, said on err, when it is
+// something that cannot be read or is no regular file.
+bool readExisting(const std::string& path, std::string& existing, std::ostream& err) {
+  existing.clear();
+  switch (readFile(path, existing)) {
+    case ReadOutcome::Read:
+    case ReadOutcome::Missing:
+      return true;
+    case ReadOutcome::NotRegular:
+      err << "i18nres: cannot write " << path << ": not a regular file\n";
+      return false;
+    case ReadOutcome::CannotRead:
+      err << "i18nres: cannot write " << path << ": cannot read it\n";
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -49,7 +72,11 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     const std::string target = joinPath(options.outDirectory, "lang_" + po.language + ".po");
     // A translator's edits that are not imported yet are not overwritten.
     std::string existing;
-    if (!options.force && readFile(target, existing) == ReadOutcome::Read && existing != po.bytes &&
+    if (!readExisting(target, existing, err)) {
+      status = kExitCannotRun;
+      continue;
+    }
+    if (!options.force && !existing.empty() && existing != po.bytes &&
         !writtenByExport(existing)) {
       err << "i18nres: " << target
           << ": changed since export wrote it; import it first, or export with --force to "
@@ -57,16 +84,16 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
       status = kExitCannotRun;
       continue;
     }
-    if (!writeWhole(target, po.bytes)) {
-      err << "i18nres: cannot write " << target << '\n';
+    if (existing != po.bytes && !writeWhole(target, existing, po.bytes, err)) {
       status = kExitCannotRun;
       continue;
     }
     out << target << ": " << po.translated << " of " << plan.keys << " texts\n";
   }
   const std::string templatePath = joinPath(options.outDirectory, "template.pot");
-  if (!writeWhole(templatePath, plan.templateBytes)) {
-    err << "i18nres: cannot write " << templatePath << '\n';
+  std::string existing;
+  if (!readExisting(templatePath, existing, err) ||
+      (existing != plan.templateBytes && !writeWhole(templatePath, existing, plan.templateBytes, err))) {
     return kExitCannotRun;
   }
   out << templatePath << ": " << plan.keys << " keys\n";

@@ -58,6 +58,38 @@ TEST(CheckCommand, SaysWhatTheLibraryPassesOverAsNoRegularFile) {
 }
 #endif
 
+TEST(CheckCommand, KeysAndNamesCannotDriveTheTerminalOrForgeLines) {
+  TempDir dir;
+  dir.write("lang_en.properties",
+            "#a\x1B]0;owned\x07=1\n#a\x1B]0;owned\x07=2\n#\x1B[2J\r=3\n#\x1B[2J\r=4\n");
+#ifndef _WIN32
+  // A file name that would end its line and forge a clean summary.
+  dir.write("lang_x\n0 errors, 0 warnings\n.properties", "#k=1\n#k=2\n");
+#endif
+  const Outcome outcome = cli("check " + dir.str());
+  EXPECT_EQ(outcome.status, 1);
+  for (const char c : outcome.out) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << static_cast<int>(c);
+  }
+  EXPECT_NE(outcome.out.find("duplicate key '\"a\\x1B]0;owned\\x07\"'"), std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("duplicate key '\"\\x1B[2J\\r\"'"), std::string::npos) << outcome.out;
+#ifndef _WIN32
+  EXPECT_EQ(outcome.out.find("\n0 errors, 0 warnings\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("lang_x\\n0 errors, 0 warnings\\n.properties\":2: error:"),
+            std::string::npos)
+      << outcome.out;
+#endif
+  // In JSON a key that is not UTF-8 also comes as its bytes, apart from a key with the text.
+  TempDir bytes;
+  bytes.write("lang_en.properties", "#k\xFF=1\n#k\xFF=2\n#k\\xFF=1\n#k\\xFF=2\n");
+  const auto json = nlohmann::json::parse(cli("check --json " + bytes.str()).out);
+  ASSERT_EQ(json["findings"].size(), 2u);
+  EXPECT_EQ(json["findings"][0]["key"], json["findings"][1]["key"]);  // both read k\xFF
+  EXPECT_EQ(json["findings"][0]["keyHex"], "6bff");
+  EXPECT_FALSE(json["findings"][1].contains("keyHex"));
+}
+
 TEST(CheckCommand, TheSummaryTableHoldsAFileNameOfAnyLength) {
   TempDir dir;
   std::string relative;

@@ -21,8 +21,8 @@ __declspec(dllexport) void* libiconv_open(const char* to, const char* from) {
   return (void*)1;
 }
 
-__declspec(dllexport) size_t libiconv(void* cd, const char** in, size_t* inLeft, char** out,
-                                      size_t* outLeft) {
+__declspec(dllexport) size_t
+    libiconv(void* cd, const char** in, size_t* inLeft, char** out, size_t* outLeft) {
   (void)cd;
   mark();
   if (in == NULL || *in == NULL) return 0;

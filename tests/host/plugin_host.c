@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot load plugins\\i18nres.dll\n");
     return 1;
   }
-  LoadDirFn load = (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(loadI18nResources, 4));
+  LoadDirFn load =
+      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(loadI18nResources, 4));
   GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(getI18nRes, 12));
   FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(freeI18nRes, 4));
   if (load == NULL || get == NULL || release == NULL) return 1;
@@ -42,8 +43,7 @@ int main(int argc, char** argv) {
   const char* expected = strcmp(argv[2], "genuine") == 0 ? "\xD6\xD0" : "\xE4\xB8\xAD";
   int ok = text != NULL && strcmp(text, expected) == 0;
   if (!ok) {
-    fprintf(stderr, "got '%s', expected the %s form\n", text != NULL ? text : "(null)",
-            argv[2]);
+    fprintf(stderr, "got '%s', expected the %s form\n", text != NULL ? text : "(null)", argv[2]);
   }
   release(text);
   FreeLibrary(dll);

@@ -7,6 +7,7 @@
 #include "encoding_forms.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
+#include "shown.hpp"
 #include "utf8.hpp"
 
 namespace i18nres::tool {
@@ -44,7 +45,7 @@ class Collector : public LoadObserver {
     firstCrLine_ = 0;
     if (outcome == FileOutcome::AlreadyLoaded) {
       add(1, FindingKind::LanguageAlreadyLoaded,
-          "language '" + language_ + "' is already loaded from " + files_[language_] +
+          "language '" + shown(language_) + "' is already loaded from " + shown(files_[language_]) +
               "; every entry of this file is dropped");
       return;
     }
@@ -53,7 +54,7 @@ class Collector : public LoadObserver {
     summary().file = path;
     if (outcome == FileOutcome::CannotOpen) {
       add(1, FindingKind::CannotOpen,
-          "cannot be opened; language '" + language_ + "' is loaded with no texts");
+          "cannot be opened; language '" + shown(language_) + "' is loaded with no texts");
     }
   }
 
@@ -111,7 +112,7 @@ class Collector : public LoadObserver {
     const std::size_t line = place.number;
     const std::string keyText(key);
     Finding& finding = add(line, FindingKind::DuplicateKey,
-                           "duplicate key '" + keyText + "'; the text of line " +
+                           "duplicate key '" + shown(keyText) + "'; the text of line " +
                                std::to_string(firstLine_[keyText]) + " wins");
     finding.key = keyText;
     finding.facts["winner"] = static_cast<std::int64_t>(firstLine_[keyText]);
@@ -165,14 +166,14 @@ class Collector : public LoadObserver {
     if (!decoded) return addMalformed(line, prefix, offset);
     const std::size_t column =
         utf8Characters("#" + key + "=") + utf8Characters(text.substr(0, offset)) + 1;
-    const std::string shown(text.substr(offset, decoded->second));
+    const std::string character = shown(text.substr(offset, decoded->second));
     std::string message = prefix + codePointName(decoded->first) + " at column " +
                           std::to_string(column) + " has no " + report_.encoding + " form";
     const std::optional<Lookalike> lookalike =
         lookalikes_ ? gb2312Lookalike(decoded->first) : std::nullopt;
     if (lookalike) {
       message +=
-          "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" + shown +
+          "; GB2312 has " + lookalikeName(*lookalike) + ", which Windows shows as '" + character +
           "'; " +
           (fixLookalikes(text) ? "i18nres fix writes it"
                                : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
@@ -203,7 +204,7 @@ class Collector : public LoadObserver {
 
   void explainUnconverted(std::size_t line, const std::string& key, std::string_view text,
                           const ConvertedText& converted) {
-    const std::string prefix = "the text of '" + key + "' is handed out unconverted: ";
+    const std::string prefix = "the text of '" + shown(key) + "' is handed out unconverted: ";
     const std::size_t offset = converted.stopOffset;
     Finding* finding = nullptr;
     switch (converted.conversion) {
@@ -293,13 +294,13 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
     if (!language.empty() && summary.missing > 0) {
       std::string list;
       for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
-        list += (list.empty() ? ": " : ", ") + std::string(key);
+        list += (list.empty() ? ": " : ", ") + shown(key);
       if (summary.missing > kMissingKeysShown)
         list += " and " + std::to_string(summary.missing - kMissingKeysShown) + " more";
       Finding& finding = addFinding(report, summary.file, 1, FindingKind::MissingKeys,
                                     plural(summary.missing, "key") + " of other languages " +
                                         (summary.missing == 1 ? "is" : "are") + " missing from '" +
-                                        language + "' (a lookup there gives null)");
+                                        shown(language) + "' (a lookup there gives null)");
       finding.detail = list;
       finding.facts["missing"] = static_cast<std::int64_t>(summary.missing);
     }

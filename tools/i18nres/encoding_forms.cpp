@@ -87,6 +87,8 @@ std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
 std::string codePointName(char32_t codePoint) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  // A control character is named alone: shown, it could act on the terminal.
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return name;
   return std::string(name) + " '" + utf8Of(codePoint) + "'";
 }
 

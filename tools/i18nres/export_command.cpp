@@ -76,8 +76,7 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
       status = kExitCannotRun;
       continue;
     }
-    if (!options.force && !existing.empty() && existing != po.bytes &&
-        !writtenByExport(existing)) {
+    if (!options.force && !existing.empty() && existing != po.bytes && !writtenByExport(existing)) {
       err << "i18nres: " << target
           << ": changed since export wrote it; import it first, or export with --force to "
              "overwrite it; not overwritten\n";
@@ -93,7 +92,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   const std::string templatePath = joinPath(options.outDirectory, "template.pot");
   std::string existing;
   if (!readExisting(templatePath, existing, err) ||
-      (existing != plan.templateBytes && !writeWhole(templatePath, existing, plan.templateBytes, err))) {
+      (existing != plan.templateBytes &&
+       !writeWhole(templatePath, existing, plan.templateBytes, err))) {
     return kExitCannotRun;
   }
   out << templatePath << ": " << plan.keys << " keys\n";

@@ -1,5 +1,6 @@
 #include "checker.hpp"
 #include "commands.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -10,7 +11,7 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
   const Report& report = *inspected;
   if (!options.language) {
     for (const auto& [name, table] : report.catalogue.languages()) {
-      out << (name.empty() ? "\"\" (fallback)" : name) << '\t' << table.size() << '\n';
+      out << (name.empty() ? "\"\" (fallback)" : shown(name)) << '\t' << table.size() << '\n';
     }
     return kExitDone;
   }
@@ -20,7 +21,7 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
         << options.directory << '\n';
     return kExitFound;
   }
-  for (std::string_view key : table->keys()) out << key << '\n';
+  for (std::string_view key : table->keys()) out << shown(key) << '\n';
   return kExitDone;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include "encoding_forms.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -15,7 +16,7 @@ namespace {
 
 // A language name as people read it: the empty name is the fallback.
 std::string shownLanguage(const std::string& language) {
-  return language.empty() ? "(fallback)" : language;
+  return language.empty() ? "(fallback)" : shown(language);
 }
 
 std::string percent(double value) {
@@ -39,6 +40,17 @@ std::string jsonSafe(std::string_view bytes) {
     }
   }
   return result;
+}
+
+// bytes as lowercase hex pairs, "ff0a".
+std::string hexOf(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 15];
+  }
+  return hex;
 }
 
 // What a person can do about findings of this type, for the line that sums them up.
@@ -74,16 +86,17 @@ std::string summaryLine(const Report& report, const std::string& file, const Fin
   if (type.kind == FindingKind::NoForm) {
     for (const LanguageSummary& summary : report.languages) {
       if (summary.file != file) continue;
-      return file + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) + " of " +
-             std::to_string(summary.entries) + " texts go out unconverted for a character " +
-             report.encoding + " lacks (" + more + " than shown); " + report.encoding + " lacks " +
+      return shown(file) + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) +
+             " of " + std::to_string(summary.entries) +
+             " texts go out unconverted for a character " + report.encoding + " lacks (" + more +
+             " than shown); " + report.encoding + " lacks " +
              std::to_string(summary.lackedCharacters.size()) + " characters they use, most often " +
              mostLacked(summary.lackedCharacters) + "; " + adviceFor(type, report.encoding) +
              "; i18nres check --all lists every text";
     }
   }
-  return file + ": " + more + " '" + code + "' findings (" + std::to_string(count) + " in all); " +
-         adviceFor(type, report.encoding) + "; i18nres check --all lists every one";
+  return shown(file) + ": " + more + " '" + code + "' findings (" + std::to_string(count) +
+         " in all); " + adviceFor(type, report.encoding) + "; i18nres check --all lists every one";
 }
 
 }  // namespace
@@ -101,12 +114,12 @@ void writeText(const Report& report, std::ostream& out, bool all) {
     ++count.count;
     if (count.type == nullptr) count.type = finding.type;
   }
-  std::map<std::pair<std::string, std::string>, std::size_t> shown;
+  std::map<std::pair<std::string, std::string>, std::size_t> shownSoFar;
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
-    if (all || ++shown[{finding.file, finding.code()}] <= kFindingsShown) {
-      out << finding.file << ':' << finding.line << ": " << severityName(finding.severity()) << ": "
-          << finding.message << finding.detail << '\n';
+    if (all || ++shownSoFar[{finding.file, finding.code()}] <= kFindingsShown) {
+      out << shown(finding.file) << ':' << finding.line << ": " << severityName(finding.severity())
+          << ": " << finding.message << finding.detail << '\n';
     }
     const bool lastOfFile =
         i + 1 == report.findings.size() || report.findings[i + 1].file != finding.file;
@@ -130,7 +143,7 @@ void writeText(const Report& report, std::ostream& out, bool all) {
     out << left(shownLanguage(summary.language), 12) << right(std::to_string(summary.entries), 8)
         << right(std::to_string(summary.converted), 8) << right(std::to_string(summary.asRead), 8)
         << right(std::to_string(summary.missing), 8) << right(percent(summary.coverage()), 9)
-        << "  " << summary.file << '\n';
+        << "  " << shown(summary.file) << '\n';
   }
   out << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
       << " warnings\n";
@@ -155,11 +168,15 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
   for (const Finding& finding : report.findings) {
     nlohmann::ordered_json item;
     item["file"] = jsonSafe(finding.file);
+    // A name that is not UTF-8 is shown with \xNN for its stray bytes, which a name could
+    // also hold as text: its bytes in hex tell the two apart.
+    if (!isValidUtf8(finding.file)) item["fileHex"] = hexOf(finding.file);
     item["line"] = finding.line;
     item["severity"] = severityName(finding.severity());
     item["code"] = finding.code();
     item["message"] = jsonSafe(finding.message);
     if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
+    if (!isValidUtf8(finding.key)) item["keyHex"] = hexOf(finding.key);
     for (const auto& [name, value] : finding.facts) item[name] = value;
     head["findings"].push_back(std::move(item));
   }

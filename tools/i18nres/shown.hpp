@@ -1,0 +1,16 @@
+// Names and keys as the checker shows them to people: bytes from files that anyone may
+// have written must not drive the terminal or forge the lines around them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace i18nres::tool {
+
+// bytes as they are when they are printable UTF-8 without a '"'; otherwise in double
+// quotes, as git shows unusual paths, with '\\' and '"' escaped, tab, LF and CR as \t, \n
+// and \r, and every other control character (C0, DEL, C1) and every byte that is not
+// UTF-8 as \xNN.
+std::string shown(std::string_view bytes);
+
+}  // namespace i18nres::tool

@@ -9,13 +9,15 @@
 #include "catalogue.hpp"
 #include "convert.hpp"
 #include "observer.hpp"
+#include "platform/platform.hpp"
 
 namespace i18nres {
 
 std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept {
   const std::size_t dot = fileName.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
-  const std::size_t underscore = stem.find('_');
+  // '.' is never a trail byte of a double-byte character; '_' may be.
+  const std::size_t underscore = platform::findWholeCharacter(stem, '_');
   if (underscore == std::string_view::npos) return std::nullopt;
   return stem.substr(underscore + 1);
 }

@@ -14,7 +14,8 @@ class LanguageTable;
 class LoadObserver;
 
 // The language of a file name: what follows the first '_' once the name is cut at its
-// last '.'. Nothing when there is no '_'.
+// last '.'. Nothing when there is no '_'. On Windows the '_' is a character of its own of
+// the ANSI code page, never the trail byte of a double-byte character.
 std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept;
 
 // What a line of a language file is. Lines end at LF; nothing else ends them.

@@ -76,5 +76,26 @@ TEST(WindowsSearch, ADirectoryNamedInTheCodePageLoadsWithOrWithoutItsSeparator) 
   EXPECT_EQ(platform::withoutTrailingSeparator(names->directory), names->directory);
 }
 
+// Under code page 936, 乢 is 81 5F: its trail byte is the byte of '_', which must not
+// start the language. Windows reads the name by characters, and so does the loader.
+TEST(WindowsSearch, AFileNameInTheCodePageGivesTheLanguageAfterAWholeUnderscore) {
+  if (GetACP() != 936) GTEST_SKIP() << "for code page 936, not " << GetACP();
+  TempDir dir;
+  const std::string name = "\x81\x5F_ja.properties";  // 乢_ja.properties
+  const std::string path = dir.str() + "\\" + name;
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  WriteFile(handle, "#a=1\n", 5, &wrote, nullptr);
+  CloseHandle(handle);
+  Catalogue catalogue;
+  loadLanguageFile(catalogue, dir.str(), name);
+  EXPECT_EQ(languages(catalogue), std::vector<std::string>{"ja"});
+  EXPECT_EQ(platform::findWholeCharacter("\x81\x5F_x", '_'), 2u);
+  EXPECT_EQ(platform::findWholeCharacter("a_\x81\x5F", '_'), 1u);
+  EXPECT_EQ(platform::findWholeCharacter("\x81\x5F", '_'), std::string_view::npos);
+}
+
 }  // namespace
 }  // namespace i18nres

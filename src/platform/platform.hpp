@@ -23,6 +23,11 @@ extern const char kPathSeparator;
 // may be 0x5C, which is '\\' only as a character of its own.
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept;
 
+// The offset of the first c in text that is a character of its own, or npos. On Windows
+// text is in the ANSI code page, where the trail byte of a double-byte character may be
+// the byte of c (乢 is 81 5F in code page 936, 柔 is 8F 5F in 932).
+std::size_t findWholeCharacter(std::string_view text, char c) noexcept;
+
 // The plain names of the language files (lang_*.properties, letter case ignored) in
 // directory, in the order in which they are to be loaded. Entries that are directories,
 // or otherwise not files that can be read, are left out; passedOver, when given, gets

@@ -21,6 +21,8 @@ namespace i18nres::platform {
 
 const char kPathSeparator = '/';
 
+std::size_t findWholeCharacter(std::string_view text, char c) noexcept { return text.find(c); }
+
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
   if (!directory.empty() && directory.back() == kPathSeparator) directory.remove_suffix(1);
   return directory;

@@ -28,6 +28,15 @@ struct SearchCloser {
 
 }  // namespace
 
+std::size_t findWholeCharacter(std::string_view text, char c) noexcept {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == c) return i;
+    const bool lead = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) != 0;
+    i += lead && i + 1 < text.size() ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
   // Only a walk from the start tells lead bytes from trail bytes.
   std::size_t last = directory.size();  // where the last character starts

@@ -48,6 +48,11 @@ std::optional<std::string> ansiEncodingName();
 // it may then back with large pages where it can. Small blocks are left as they are.
 void adviseLargeBlock(void* block, std::size_t size) noexcept;
 
+// Asks that a large block that is sparsely touched and soon given back stay on small
+// pages, even where the system would give huge pages to every large block; nothing where
+// there are no huge pages.
+void adviseSparseBlock(void* block, std::size_t size) noexcept;
+
 // Allocates a block that std::free releases, or returns null. A large one starts where a
 // large page does, so that large pages can cover all of it.
 void* allocateLargeBlock(std::size_t size) noexcept;

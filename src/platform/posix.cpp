@@ -93,6 +93,19 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept {
 #endif
 }
 
+void adviseSparseBlock(void* block, std::size_t size) noexcept {
+#if defined(MADV_NOHUGEPAGE)
+  constexpr std::uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t last = (start + size) & ~(kPage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+#else
+  static_cast<void>(block);
+  static_cast<void>(size);
+#endif
+}
+
 void* allocateLargeBlock(std::size_t size) noexcept {
   constexpr std::size_t kHugePage = std::size_t{1} << 21;
   if (size < 2 * kHugePage) return std::malloc(size);

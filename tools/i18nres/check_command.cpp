@@ -5,17 +5,22 @@
 namespace i18nres::tool {
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  const std::optional<Report> inspected =
-      inspectForCommand(options.directory, options.encoding, err);
-  if (!inspected) return kExitCannotRun;
-  const Report& report = *inspected;
+  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const std::optional<std::string> encoding = chosenEncoding(options.encoding, err);
+  if (!encoding) return kExitCannotRun;
+  // Each report writes the findings as they are made, and keeps none.
+  std::optional<Report> report;
   if (options.json) {
-    writeJson(report, options.directory, out);
+    JsonReport json(out, options.directory);
+    report.emplace(inspectDirectory(options.directory, *encoding, json));
+    json.finish(*report);
   } else {
-    writeText(report, out, options.all);
+    TextReport text(out, *encoding, options.all);
+    report.emplace(inspectDirectory(options.directory, *encoding, text));
+    text.finish(*report);
   }
-  const bool failed =
-      report.count(Severity::Error) > 0 || (options.werror && report.count(Severity::Warning) > 0);
+  const bool failed = report->count(Severity::Error) > 0 ||
+                      (options.werror && report->count(Severity::Warning) > 0);
   return failed ? kExitFound : kExitDone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <set>
 
 #include "encoding_forms.hpp"
@@ -20,29 +22,83 @@ std::string plural(std::size_t count, const char* noun) {
 
 bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-// Adds a finding of this kind at one line of one file.
-Finding& addFinding(Report& report, const std::string& file, std::size_t line, FindingKind kind,
+// A finding of this kind at one line of one file.
+Finding makeFinding(const std::string& file, std::size_t line, FindingKind kind,
                     std::string message) {
   Finding finding;
   finding.file = file;
   finding.line = line;
   finding.type = &findingType(kind);
   finding.message = std::move(message);
-  report.findings.push_back(std::move(finding));
-  return report.findings.back();
+  return finding;
 }
 
-// Turns what the loader reports into findings and summaries.
-class Collector : public LoadObserver {
+// The facts of a first reading that findings early in a file rest on.
+struct FileFacts {
+  std::size_t crLines = 0;  // texts that end in a CR
+  std::size_t firstCrLine = 0;
+};
+
+// The first reading: which texts end in a CR, and which file each language comes from.
+class FactGatherer : public LoadObserver {
  public:
-  explicit Collector(Report& report) : report_(report), lookalikes_(isGb2312(report.encoding)) {}
+  std::map<std::string, FileFacts> facts;     // by path
+  std::map<std::string, std::string> fileOf;  // by language
 
   void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
+    current_ = outcome == FileOutcome::AlreadyLoaded ? nullptr : &facts[path];
+    if (outcome != FileOutcome::AlreadyLoaded) fileOf.emplace(language, path);
+  }
+  void onEntry(const LinePlace& place, std::string_view /*key*/, std::string_view text,
+               const ConvertedText& /*converted*/) override {
+    if (current_ == nullptr || text.empty() || text.back() != '\r') return;
+    if (current_->crLines++ == 0) current_->firstCrLine = place.number;
+  }
+
+ private:
+  FileFacts* current_ = nullptr;
+};
+
+// Turns what the loader reports into findings and summaries, and hands the findings to a
+// sink in order: by file, then by line, the findings that rest on the first reading (CR LF
+// line ends, missing keys) after those of their line that the reading itself makes.
+class Collector : public LoadObserver {
+ public:
+  Collector(Report& report, FindingSink& sink, std::map<std::string, FileFacts> facts,
+            std::map<std::string, std::vector<Finding>> late)
+      : report_(report),
+        sink_(sink),
+        lookalikes_(isGb2312(report.encoding)),
+        facts_(std::move(facts)),
+        late_(std::move(late)) {}
+
+  void onPassedOver(const std::string& path) override { passedOver_.push_back(path); }
+
+  void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
+    endFile();
+    while (!passedOver_.empty() && passedOver_.front() < path) passOver();
+    started_ = true;
     file_ = path;
+    pending_.clear();
+    if (outcome != FileOutcome::AlreadyLoaded) {
+      const FileFacts& facts = facts_[path];
+      if (facts.crLines > 0) {
+        Finding finding = makeFinding(path, facts.firstCrLine, FindingKind::CrLf,
+                                      "CR LF line ends: " + plural(facts.crLines, "text") +
+                                          " end in a CR byte, which the host receives");
+        finding.facts["texts"] = static_cast<std::int64_t>(facts.crLines);
+        pending_.push_back(std::move(finding));
+      }
+      if (const auto late = late_.find(path); late != late_.end()) {
+        for (Finding& finding : late->second) pending_.push_back(std::move(finding));
+        late_.erase(late);
+      }
+      std::stable_sort(pending_.begin(), pending_.end(),
+                       [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    }
     language_ = std::string(language);
     firstLine_.clear();
-    crLines_ = 0;
-    firstCrLine_ = 0;
+    ofLanguage_ = outcome != FileOutcome::AlreadyLoaded;
     if (outcome == FileOutcome::AlreadyLoaded) {
       add(1, FindingKind::LanguageAlreadyLoaded,
           "language '" + shown(language_) + "' is already loaded from " + shown(files_[language_]) +
@@ -56,12 +112,6 @@ class Collector : public LoadObserver {
       add(1, FindingKind::CannotOpen,
           "cannot be opened; language '" + shown(language_) + "' is loaded with no texts");
     }
-  }
-
-  void onPassedOver(const std::string& path) override {
-    addFinding(report_, path, 1, FindingKind::NotAFile,
-               "not a regular file (a directory, a FIFO or a device), so the library passes it "
-               "over: its language is not loaded");
   }
 
   void onSkippedLine(const LinePlace& place, std::string_view bytes, LineKind kind) override {
@@ -94,9 +144,6 @@ class Collector : public LoadObserver {
                const ConvertedText& converted) override {
     const std::size_t line = place.number;
     const std::string keyText(key);
-    if (!text.empty() && text.back() == '\r') {
-      if (crLines_++ == 0) firstCrLine_ = line;
-    }
     firstLine_[keyText] = line;
     ++summary().entries;
     if (handsOutChosenEncoding(converted.conversion)) {
@@ -118,18 +165,59 @@ class Collector : public LoadObserver {
     finding.facts["winner"] = static_cast<std::int64_t>(firstLine_[keyText]);
   }
 
-  void onFileDone() override {
-    if (crLines_ > 0) {
-      Finding& finding = add(firstCrLine_, FindingKind::CrLf,
-                             "CR LF line ends: " + plural(crLines_, "text") +
-                                 " end in a CR byte, which the host receives");
-      finding.facts["texts"] = static_cast<std::int64_t>(crLines_);
-    }
+  // Ends the last file, and names the entries passed over after it.
+  void finish() {
+    endFile();
+    while (!passedOver_.empty()) passOver();
   }
 
+  // The summary gathered for a language while its file was read.
+  LanguageSummary summaryOf(const std::string& language) { return summaries_[language]; }
+
  private:
+  // Starts a finding at line of the current file; it goes to the sink when the next one
+  // starts or the file ends, with what the caller adds to it meanwhile.
   Finding& add(std::size_t line, FindingKind kind, std::string message) {
-    return addFinding(report_, file_, line, kind, std::move(message));
+    commit();
+    building_ = makeFinding(file_, line, kind, std::move(message));
+    return *building_;
+  }
+
+  // Hands the finding being built to the sink, after the first reading's findings of the
+  // lines before it.
+  void commit() {
+    if (!building_) return;
+    std::size_t late = 0;
+    while (late < pending_.size() && pending_[late].line < building_->line) ++late;
+    for (std::size_t i = 0; i < late; ++i) emit(std::move(pending_[i]));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(late));
+    emit(std::move(*building_));
+    building_.reset();
+  }
+
+  void emit(Finding finding) {
+    ++(finding.severity() == Severity::Error ? report_.errors : report_.warnings);
+    sink_.add(std::move(finding));
+  }
+
+  // Every finding of the current file, then the end of it.
+  void endFile() {
+    if (!started_) return;
+    commit();
+    for (Finding& finding : pending_) emit(std::move(finding));
+    pending_.clear();
+    sink_.endOfFile(file_, ofLanguage_ ? &summaries_[language_] : nullptr);
+    started_ = false;
+  }
+
+  // The first name passed over that is still to be told.
+  void passOver() {
+    const std::string path = passedOver_.front();
+    passedOver_.pop_front();
+    emit(makeFinding(path, 1, FindingKind::NotAFile,
+                     "not a regular file (a directory, a FIFO or a device), so the library "
+                     "passes it over: its language is not loaded"));
+    sink_.endOfFile(path, nullptr);
   }
 
   // The text is not UTF-8 from offset on.
@@ -243,26 +331,36 @@ class Collector : public LoadObserver {
   }
 
   Report& report_;
-  bool lookalikes_;  // the GB2312 lookalike hints apply
+  FindingSink& sink_;
+  bool lookalikes_;                                   // the GB2312 lookalike hints apply
+  std::map<std::string, FileFacts> facts_;            // by path, from the first reading
+  std::map<std::string, std::vector<Finding>> late_;  // by path: findings of the first reading
+  std::deque<std::string> passedOver_;                // in name order, still to be told
+  bool started_ = false;                              // a file is under way
+  bool ofLanguage_ = false;                           // and it holds its language's texts
   std::string file_;
   std::string language_;
+  std::vector<Finding> pending_;  // the current file's findings of the first reading, by line
+  std::optional<Finding> building_;
   std::map<std::string, std::size_t> firstLine_;
-  std::size_t crLines_ = 0;
-  std::size_t firstCrLine_ = 0;
   std::map<std::string, std::string> files_;
   std::map<std::string, LanguageSummary> summaries_;
+};
 
+// Keeps the findings in the report.
+class KeepInReport : public FindingSink {
  public:
-  // The summary gathered for a language while its file was read.
-  LanguageSummary summaryOf(const std::string& language) { return summaries_[language]; }
+  explicit KeepInReport(std::vector<Finding>& findings) : findings_(findings) {}
+  void add(Finding finding) override { findings_.push_back(std::move(finding)); }
+
+ private:
+  std::vector<Finding>& findings_;
 };
 
 }  // namespace
 
 std::size_t Report::count(Severity severity) const {
-  std::size_t n = 0;
-  for (const Finding& finding : findings) n += finding.severity() == severity;
-  return n;
+  return severity == Severity::Error ? errors : warnings;
 }
 
 std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,
@@ -274,42 +372,62 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
   return missing;
 }
 
-Report inspectDirectory(const std::string& directory, const std::string& encoding) {
+Report inspectDirectory(const std::string& directory, const std::string& encoding,
+                        FindingSink& sink) {
   Report report;
   report.encoding = encoding;
   report.catalogue.setEncoding(encoding);
-  Collector collector(report);
-  loadLanguageDirectory(report.catalogue, directory, &collector);
+  FactGatherer gatherer;
+  loadLanguageDirectory(report.catalogue, directory, &gatherer);
 
   std::set<std::string> allKeys;
   for (const auto& [language, table] : report.catalogue.languages()) {
     for (std::string_view key : table.keys()) allKeys.emplace(key);
   }
   report.allKeys.assign(allKeys.begin(), allKeys.end());
+  // The keys each language lacks, at the first line of its file.
+  std::map<std::string, std::vector<Finding>> late;
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    const std::size_t missing = allKeys.size() - table.size();  // its keys are in the union
+    if (language.empty() || missing == 0) continue;
+    std::string list;
+    for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
+      list += (list.empty() ? ": " : ", ") + shown(key);
+    if (missing > kMissingKeysShown)
+      list += " and " + std::to_string(missing - kMissingKeysShown) + " more";
+    const std::string& file = gatherer.fileOf[language];
+    Finding finding = makeFinding(file, 1, FindingKind::MissingKeys,
+                                  plural(missing, "key") + " of other languages " +
+                                      (missing == 1 ? "is" : "are") + " missing from '" +
+                                      shown(language) + "' (a lookup there gives null)");
+    finding.detail = list;
+    finding.facts["missing"] = static_cast<std::int64_t>(missing);
+    late[file].push_back(std::move(finding));
+  }
+
+  // The second reading, for the findings, into a catalogue of its own.
+  Collector collector(report, sink, std::move(gatherer.facts), std::move(late));
+  {
+    Catalogue again;
+    again.setEncoding(encoding);
+    loadLanguageDirectory(again, directory, &collector);
+  }
+  collector.finish();
   for (const auto& [language, table] : report.catalogue.languages()) {
     LanguageSummary summary = collector.summaryOf(language);
     summary.language = language;
     summary.unionSize = allKeys.size();
-    summary.missing = allKeys.size() - table.size();  // each of its keys is in the union
-    if (!language.empty() && summary.missing > 0) {
-      std::string list;
-      for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
-        list += (list.empty() ? ": " : ", ") + shown(key);
-      if (summary.missing > kMissingKeysShown)
-        list += " and " + std::to_string(summary.missing - kMissingKeysShown) + " more";
-      Finding& finding = addFinding(report, summary.file, 1, FindingKind::MissingKeys,
-                                    plural(summary.missing, "key") + " of other languages " +
-                                        (summary.missing == 1 ? "is" : "are") + " missing from '" +
-                                        shown(language) + "' (a lookup there gives null)");
-      finding.detail = list;
-      finding.facts["missing"] = static_cast<std::int64_t>(summary.missing);
-    }
+    summary.missing = allKeys.size() - table.size();
     report.languages.push_back(std::move(summary));
   }
-  std::stable_sort(report.findings.begin(), report.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.file != b.file ? a.file < b.file : a.line < b.line;
-                   });
+  return report;
+}
+
+Report inspectDirectory(const std::string& directory, const std::string& encoding) {
+  std::vector<Finding> findings;
+  KeepInReport keep(findings);
+  Report report = inspectDirectory(directory, encoding, keep);
+  report.findings = std::move(findings);
   return report;
 }
 

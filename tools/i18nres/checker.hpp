@@ -44,9 +44,23 @@ struct LanguageSummary {
   }
 };
 
+// Where findings go as an inspection makes them: in order, by file (as the library loads
+// them, with the names it passes over among them) and then by line, each finding once.
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  virtual void add(Finding finding) = 0;
+  // Every finding of file has been added; summary is its language's, or null for a file
+  // that gives no language of its own (passed over, or its language loaded already).
+  virtual void endOfFile(const std::string& /*file*/, const LanguageSummary* /*summary*/) {}
+};
+
 struct Report {
   std::string encoding{kDefaultEncoding};  // the one the texts were converted to
+  // The findings, when no sink took them; in the order a sink gets them.
   std::vector<Finding> findings;
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
   std::vector<LanguageSummary> languages;  // in language order
   Catalogue catalogue;                     // what the library would hold
   // The language and key of each text that is handed out as read.
@@ -63,7 +77,14 @@ std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKey
 // How many missing keys a warning names; list and the JSON report give them all.
 constexpr std::size_t kMissingKeysShown = 10;
 
-// Loads directory as loadI18nResources does and reports on it.
+// Loads directory as loadI18nResources does and reports on it, its findings into sink as
+// they are made: the report keeps none of them, so that its memory is what the library
+// would keep, whatever the number of findings. The directory is read twice: once for the
+// facts that findings early in a file rest on (keys that other files hold, CR LF line
+// ends), once for the findings.
+Report inspectDirectory(const std::string& directory, const std::string& encoding,
+                        FindingSink& sink);
+// The same, the findings kept in the report.
 Report inspectDirectory(const std::string& directory,
                         const std::string& encoding = std::string(kDefaultEncoding));
 

@@ -78,75 +78,24 @@ std::string mostLacked(const std::map<char32_t, std::size_t>& lacked) {
   return shown;
 }
 
-// The line that sums up a file's findings of one code, past the ones shown.
-std::string summaryLine(const Report& report, const std::string& file, const FindingType& type,
+// The line that sums up a file's findings of one code, past the ones shown; summary is the
+// file's language's, or null.
+std::string summaryLine(const std::string& encoding, const std::string& file,
+                        const LanguageSummary* summary, const FindingType& type,
                         std::size_t count) {
   const std::string more = std::to_string(count - kFindingsShown) + " more";
   const std::string code = type.code;
-  if (type.kind == FindingKind::NoForm) {
-    for (const LanguageSummary& summary : report.languages) {
-      if (summary.file != file) continue;
-      return shown(file) + ": " + shownLanguage(summary.language) + ": " + std::to_string(count) +
-             " of " + std::to_string(summary.entries) +
-             " texts go out unconverted for a character " + report.encoding + " lacks (" + more +
-             " than shown); " + report.encoding + " lacks " +
-             std::to_string(summary.lackedCharacters.size()) + " characters they use, most often " +
-             mostLacked(summary.lackedCharacters) + "; " + adviceFor(type, report.encoding) +
-             "; i18nres check --all lists every text";
-    }
+  if (type.kind == FindingKind::NoForm && summary != nullptr) {
+    return shown(file) + ": " + shownLanguage(summary->language) + ": " + std::to_string(count) +
+           " of " + std::to_string(summary->entries) +
+           " texts go out unconverted for a character " + encoding + " lacks (" + more +
+           " than shown); " + encoding + " lacks " +
+           std::to_string(summary->lackedCharacters.size()) + " characters they use, most often " +
+           mostLacked(summary->lackedCharacters) + "; " + adviceFor(type, encoding) +
+           "; i18nres check --all lists every text";
   }
   return shown(file) + ": " + more + " '" + code + "' findings (" + std::to_string(count) +
-         " in all); " + adviceFor(type, report.encoding) + "; i18nres check --all lists every one";
-}
-
-}  // namespace
-
-void writeText(const Report& report, std::ostream& out, bool all) {
-  // The first kFindingsShown of each file and code, then a line for the rest.
-  // Findings of one code are counted together whatever their severity.
-  struct Count {
-    std::size_t count = 0;
-    const FindingType* type = nullptr;  // the first one's
-  };
-  std::map<std::pair<std::string, std::string>, Count> counts;
-  for (const Finding& finding : report.findings) {
-    Count& count = counts[{finding.file, finding.code()}];
-    ++count.count;
-    if (count.type == nullptr) count.type = finding.type;
-  }
-  std::map<std::pair<std::string, std::string>, std::size_t> shownSoFar;
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    const Finding& finding = report.findings[i];
-    if (all || ++shownSoFar[{finding.file, finding.code()}] <= kFindingsShown) {
-      out << shown(finding.file) << ':' << finding.line << ": " << severityName(finding.severity())
-          << ": " << finding.message << finding.detail << '\n';
-    }
-    const bool lastOfFile =
-        i + 1 == report.findings.size() || report.findings[i + 1].file != finding.file;
-    if (all || !lastOfFile) continue;
-    for (const auto& [where, count] : counts) {
-      if (where.first == finding.file && count.count > kFindingsShown)
-        out << summaryLine(report, where.first, *count.type, count.count) << '\n';
-    }
-  }
-  // Columns padded to their widths, the file last, whatever its length.
-  auto left = [](const std::string& text, std::size_t width) {
-    return text + std::string(text.size() < width ? width - text.size() : 0, ' ');
-  };
-  // A space, then text right-aligned in width.
-  auto right = [](const std::string& text, std::size_t width) {
-    return " " + std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-  };
-  out << left("language", 12) << right("entries", 8) << right(lower(report.encoding), 8)
-      << right("as-read", 8) << right("missing", 8) << right("coverage", 9) << "  file\n";
-  for (const LanguageSummary& summary : report.languages) {
-    out << left(shownLanguage(summary.language), 12) << right(std::to_string(summary.entries), 8)
-        << right(std::to_string(summary.converted), 8) << right(std::to_string(summary.asRead), 8)
-        << right(std::to_string(summary.missing), 8) << right(percent(summary.coverage()), 9)
-        << "  " << shown(summary.file) << '\n';
-  }
-  out << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
-      << " warnings\n";
+         " in all); " + adviceFor(type, encoding) + "; i18nres check --all lists every one";
 }
 
 // value as dump(2) writes it, for a place indent spaces in: every line after the first
@@ -159,30 +108,70 @@ std::string dumpAt(const nlohmann::ordered_json& value, std::size_t indent) {
   return text;
 }
 
-// The report as one JSON document, each language written as it is made: a language's
-// list of missing keys is in memory only while it is written.
-void writeJson(const Report& report, const std::string& directory, std::ostream& out) {
-  nlohmann::ordered_json head;
-  head["directory"] = jsonSafe(directory);
-  head["findings"] = nlohmann::ordered_json::array();
-  for (const Finding& finding : report.findings) {
-    nlohmann::ordered_json item;
-    item["file"] = jsonSafe(finding.file);
-    // A name that is not UTF-8 is shown with \xNN for its stray bytes, which a name could
-    // also hold as text: its bytes in hex tell the two apart.
-    if (!isValidUtf8(finding.file)) item["fileHex"] = hexOf(finding.file);
-    item["line"] = finding.line;
-    item["severity"] = severityName(finding.severity());
-    item["code"] = finding.code();
-    item["message"] = jsonSafe(finding.message);
-    if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
-    if (!isValidUtf8(finding.key)) item["keyHex"] = hexOf(finding.key);
-    for (const auto& [name, value] : finding.facts) item[name] = value;
-    head["findings"].push_back(std::move(item));
+}  // namespace
+
+void TextReport::add(Finding finding) {
+  Count& count = counts_[finding.code()];
+  if (count.type == nullptr) count.type = finding.type;
+  if (all_ || ++count.count <= kFindingsShown) {
+    out_ << shown(finding.file) << ':' << finding.line << ": " << severityName(finding.severity())
+         << ": " << finding.message << finding.detail << '\n';
   }
-  std::string opening = head.dump(2);
-  opening.erase(opening.rfind('\n'));  // the closing brace; the rest follows
-  out << opening << ",\n  \"languages\": [";
+}
+
+void TextReport::endOfFile(const std::string& file, const LanguageSummary* summary) {
+  for (const auto& [code, count] : counts_) {
+    if (!all_ && count.count > kFindingsShown)
+      out_ << summaryLine(encoding_, file, summary, *count.type, count.count) << '\n';
+  }
+  counts_.clear();
+}
+
+void TextReport::finish(const Report& report) {
+  // Columns padded to their widths, the file last, whatever its length.
+  auto left = [](const std::string& text, std::size_t width) {
+    return text + std::string(text.size() < width ? width - text.size() : 0, ' ');
+  };
+  // A space, then text right-aligned in width.
+  auto right = [](const std::string& text, std::size_t width) {
+    return " " + std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+  };
+  out_ << left("language", 12) << right("entries", 8) << right(lower(report.encoding), 8)
+       << right("as-read", 8) << right("missing", 8) << right("coverage", 9) << "  file\n";
+  for (const LanguageSummary& summary : report.languages) {
+    out_ << left(shownLanguage(summary.language), 12) << right(std::to_string(summary.entries), 8)
+         << right(std::to_string(summary.converted), 8) << right(std::to_string(summary.asRead), 8)
+         << right(std::to_string(summary.missing), 8) << right(percent(summary.coverage()), 9)
+         << "  " << shown(summary.file) << '\n';
+  }
+  out_ << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
+       << " warnings\n";
+}
+
+JsonReport::JsonReport(std::ostream& out, const std::string& directory) : out_(out) {
+  out_ << "{\n  \"directory\": " << nlohmann::ordered_json(jsonSafe(directory)).dump()
+       << ",\n  \"findings\": [";
+}
+
+void JsonReport::add(Finding finding) {
+  nlohmann::ordered_json item;
+  item["file"] = jsonSafe(finding.file);
+  // A name that is not UTF-8 is shown with \xNN for its stray bytes, which a name could
+  // also hold as text: its bytes in hex tell the two apart.
+  if (!isValidUtf8(finding.file)) item["fileHex"] = hexOf(finding.file);
+  item["line"] = finding.line;
+  item["severity"] = severityName(finding.severity());
+  item["code"] = finding.code();
+  item["message"] = jsonSafe(finding.message);
+  if (!finding.key.empty()) item["key"] = jsonSafe(finding.key);
+  if (!isValidUtf8(finding.key)) item["keyHex"] = hexOf(finding.key);
+  for (const auto& [name, value] : finding.facts) item[name] = value;
+  out_ << (first_ ? "\n    " : ",\n    ") << dumpAt(item, 4);
+  first_ = false;
+}
+
+void JsonReport::finish(const Report& report) {
+  out_ << (first_ ? "]" : "\n  ]") << ",\n  \"languages\": [";
   const char* separator = "\n    ";
   for (const LanguageSummary& summary : report.languages) {
     nlohmann::ordered_json item;
@@ -198,16 +187,16 @@ void writeJson(const Report& report, const std::string& directory, std::ostream&
         item["missing"].push_back(jsonSafe(key));
     }
     item["coverage"] = summary.coverage();
-    out << separator << dumpAt(item, 4);
+    out_ << separator << dumpAt(item, 4);
     separator = ",\n    ";
   }
-  out << (report.languages.empty() ? "]" : "\n  ]");
+  out_ << (report.languages.empty() ? "]" : "\n  ]");
   nlohmann::ordered_json tail;
   tail["errors"] = report.count(Severity::Error);
   tail["warnings"] = report.count(Severity::Warning);
   std::string closing = tail.dump(2);
   closing.erase(0, 1);  // the opening brace
-  out << "," << closing << '\n';
+  out_ << "," << closing << '\n';
 }
 
 }  // namespace i18nres::tool

@@ -87,6 +87,9 @@ std::size_t peakOfCheck(const std::string& arguments) {
 // check keeps no finding: what it shows is written as it is found, and what it does not
 // show is counted. 400,000 findings would take some 180 MB were they kept.
 TEST(CheckCommand, HoldsNoMoreThanItShowsWhateverTheFindings) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
+#endif
   TempDir dir;
   std::string bytes = "#k=v\n";
   for (int i = 0; i < 200000; ++i) bytes += "#k=" + std::to_string(i) + "\n#no equals\n";

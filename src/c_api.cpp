@@ -6,6 +6,7 @@
 #include "convert.hpp"
 #include "i18nres/i18nres.h"
 #include "loader.hpp"
+#include "utf8.hpp"
 
 #if defined(_WIN32)
 #define I18NRES_EXPORT  // exported by decorated name and ordinal through i18nres.def
@@ -27,6 +28,40 @@ char* copyText(std::string_view text) noexcept {
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;
+}
+
+// What getI18nResW hands out: a malloc'ed UTF-16 copy of a found text, exactly (length + 1)
+// units, NUL-terminated; null when memory is short or an encoded text does not read back.
+i18nres_char16* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
+  static_assert(sizeof(i18nres_char16) == sizeof(char16_t), "a UTF-16 unit is 16 bits");
+  const std::string_view text = found.stored.text;
+  char16_t* copy = nullptr;
+  std::size_t units = 0;
+  const i18nres::TextEncoding& encoding = found.table->textEncoding();
+  if (!found.stored.encoded) {
+    units = i18nres::utf16Length(text);
+    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+    if (copy == nullptr) return nullptr;
+    i18nres::toUtf16(text, copy);
+  } else if (encoding.characters != nullptr &&
+             (units = i18nres::unitsThroughTable(encoding.characters, text)) !=
+                 std::string_view::npos) {
+    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+    if (copy == nullptr) return nullptr;
+    i18nres::readThroughTable(encoding.characters, text, copy);
+  } else {
+    // Forms the table does not hold: libiconv reads them. At most 511 bytes, and one unit
+    // or none a byte.
+    char16_t decoded[i18nres::TextConverter::kBufferSize];
+    const std::optional<std::size_t> length = i18nres::decodeStored(encoding, text, decoded);
+    if (!length) return nullptr;
+    units = *length;
+    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+    if (copy == nullptr) return nullptr;
+    if (units > 0) std::memcpy(copy, decoded, units * sizeof(char16_t));
+  }
+  copy[units] = 0;
+  return reinterpret_cast<i18nres_char16*>(copy);
 }
 
 }  // namespace
@@ -64,6 +99,16 @@ I18NRES_EXPORT int I18NRES_CALL getI18nRes(const char* language, const char* key
   return 0;
 }
 
+I18NRES_EXPORT int I18NRES_CALL getI18nResW(const char* language, const char* key,
+                                            i18nres_char16** text) noexcept {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
+  const i18nres::Catalogue::Found found = theCatalogue.storedTextOf(language, key);
+  if (found.table != nullptr) *text = copyUtf16(found);
+  return 0;
+}
+
 I18NRES_EXPORT int I18NRES_CALL clearI18nResources(void) noexcept {
   theCatalogue.clear();
   return 0;
@@ -72,6 +117,10 @@ I18NRES_EXPORT int I18NRES_CALL clearI18nResources(void) noexcept {
 // A miss hands back null, which hosts free as they free a text: that costs no call into the C
 // library.
 I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept {
+  if (text != nullptr) std::free(text);
+}
+
+I18NRES_EXPORT void I18NRES_CALL freeI18nResW(i18nres_char16* text) noexcept {
   if (text != nullptr) std::free(text);
 }
 

@@ -60,6 +60,21 @@ class Catalogue {
     return textIn(answering(language), key, hash);
   }
 
+  // A stored text as textOf finds it, with whether it is stored encoded and the table that
+  // holds it (whose textEncoding() it is in); a null text and table when nothing is found.
+  struct Found {
+    StoredText stored;
+    const LanguageTable* table = nullptr;
+  };
+  Found storedTextOf(const char* language, std::string_view key) const noexcept {
+    const std::size_t hash = LanguageTable::hashOf(key);
+    const Language* answer = answering(language);
+    if (answer == nullptr) return {};
+    const StoredText stored = answer->second.storedTextOf(key, hash);
+    if (stored.text.data() == nullptr) return {};
+    return {stored, &answer->second};
+  }
+
   bool empty() const noexcept { return languages_.empty(); }
   // Drops every language; the encoding stays as it was set.
   void clear() noexcept;

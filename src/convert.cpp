@@ -16,6 +16,19 @@
 
 namespace i18nres {
 
+// libiconv's answers for one target encoding, asked once per process.
+struct EncodingTable {
+  // Per code point below 0x10000: the one- or two-byte form, 0 where there is none that
+  // the table can give. A value below 0x100 is one byte (always 0x80 or above: a
+  // character beyond ASCII never takes an ASCII byte here); any other value is two, high
+  // byte first.
+  std::unique_ptr<std::uint16_t[]> codes;
+  // The way back, per form that codes holds (a byte at its value, two bytes at high byte
+  // times 256 plus low): the character libiconv reads it as, 0 where there is none.
+  std::unique_ptr<char16_t[]> characters;
+  bool keepsAscii = false;  // every ASCII character is its own one-byte form
+};
+
 namespace {
 
 // Whether every byte is below 0x80, eight at a time.
@@ -34,16 +47,6 @@ bool isAscii(std::string_view text) noexcept {
 }
 
 constexpr std::size_t kCodePoints = 0x10000;
-
-// libiconv's answers for one target encoding, asked once per process.
-struct EncodingTable {
-  // Per code point below 0x10000: the one- or two-byte form, 0 where there is none that
-  // the table can give. A value below 0x100 is one byte (always 0x80 or above: a
-  // character beyond ASCII never takes an ASCII byte here); any other value is two, high
-  // byte first.
-  std::unique_ptr<std::uint16_t[]> codes;
-  bool keepsAscii = false;  // every ASCII character is its own one-byte form
-};
 
 // Asks libiconv for the form of every code point below 0x10000 in encoding. A character
 // that libiconv refuses, converts irreversibly, or gives in anything but one or two bytes
@@ -80,7 +83,31 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
     }
   }
   built->keepsAscii = sound;
-  if (sound) built->codes = std::move(table);
+  if (!sound || !table) return built;
+  // Each form read back by libiconv, so that a text stored encoded gives back its
+  // characters as libiconv reads them.
+  std::unique_ptr<char16_t[]> characters(new (std::nothrow) char16_t[kCodePoints]());
+  const IconvDescriptor back("UTF-16LE", encoding.c_str());
+  if (characters && back) {
+    for (char32_t c = 0x80; c < kCodePoints; ++c) {
+      const std::uint16_t code = table[c];
+      if (code == 0 || characters[code] != 0) continue;
+      const char form[2] = {static_cast<char>(code < 0x100 ? code : code >> 8),
+                            static_cast<char>(code & 0xFF)};
+      const char* in = form;
+      std::size_t inLeft = code < 0x100 ? 1 : 2;
+      unsigned char unit[4];
+      char* out = reinterpret_cast<char*>(unit);
+      std::size_t outLeft = sizeof unit;
+      resetConversion(back.get());
+      const std::size_t result = convertBytes(back.get(), &in, &inLeft, &out, &outLeft);
+      if (result == 0 && inLeft == 0 && outLeft == 2) {
+        characters[code] = static_cast<char16_t>(unit[0] | unit[1] << 8);
+      }
+    }
+    built->characters = std::move(characters);
+  }
+  built->codes = std::move(table);
   return built;
 }
 
@@ -171,15 +198,45 @@ std::optional<std::string> resolveEncoding(std::string_view name) {
 }
 
 TextConverter::TextConverter(std::string_view encoding, Route route)
-    : buffer_(new char[kBufferSize]),
-      descriptor_(std::string(encoding).c_str(), "UTF-8"),
+    : encoding_(encoding),
+      buffer_(new char[kBufferSize]),
+      readBack_(new char16_t[kBufferSize]),
+      descriptor_(encoding_.c_str(), "UTF-8"),
       table_(nullptr),
-      keepsAscii_(false) {
+      back_("UTF-16LE", encoding_.c_str()) {
   if (!descriptor_) return;
   if (const EncodingTable* table = tableFor(encoding)) {
     keepsAscii_ = table->keepsAscii;
     if (route == Route::TableFirst) table_ = table->codes.get();
+    if (table->characters) whole_ = table;
   }
+}
+
+TextEncoding TextConverter::textEncoding() const {
+  return {encoding_, whole_ != nullptr ? whole_->characters.get() : nullptr};
+}
+
+bool TextConverter::readsBackAs(std::string_view converted, std::string_view text) {
+  const TextEncoding encoding = textEncoding();
+  const std::optional<std::size_t> units =
+      decodeStored(encoding, converted, readBack_.get(), back_.get());
+  if (!units) return false;
+  // The text is UTF-8 here: it converted.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  std::size_t at = 0;
+  while (p < end) {
+    const char32_t c = decodeNextUtf8(p, end);
+    if (c == kNotUtf8) return false;
+    if (c < 0x10000) {
+      if (at >= *units || readBack_[at++] != c) return false;
+    } else {
+      if (at + 2 > *units) return false;
+      if (readBack_[at++] != 0xD800 + ((c - 0x10000) >> 10)) return false;
+      if (readBack_[at++] != 0xDC00 + ((c - 0x10000) & 0x3FF)) return false;
+    }
+  }
+  return at == *units;
 }
 
 ConvertedText TextConverter::convertEntryText(std::string_view text) {
@@ -189,12 +246,48 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
     return {text, Conversion::TooLong, kBufferSize - 1};
   }
   if (!descriptor_) return {text, Conversion::NoConverter};
+  ConvertedText converted{text, Conversion::NoConverter};
   if (table_ != nullptr) {
     if (const auto length = convertThroughTable(table_, text, buffer_.get())) {
-      return {std::string_view(buffer_.get(), *length), Conversion::Converted};
+      converted = {std::string_view(buffer_.get(), *length), Conversion::Converted};
     }
   }
-  return convertWithLibiconv(text);
+  if (converted.conversion != Conversion::Converted) converted = convertWithLibiconv(text);
+  if (converted.conversion == Conversion::Converted && !readsBackAs(converted.text, text))
+    return {text, Conversion::Irreversible, 0};
+  return converted;
+}
+
+std::optional<std::size_t> decodeStored(const TextEncoding& encoding, std::string_view bytes,
+                                        char16_t* out, iconv_t back) noexcept {
+  if (encoding.characters != nullptr) {
+    const std::size_t units = unitsThroughTable(encoding.characters, bytes);
+    if (units != std::string_view::npos) {
+      readThroughTable(encoding.characters, bytes, out);
+      return units;
+    }
+  }
+  // libiconv, from the initial state, as the text was converted.
+  std::optional<IconvDescriptor> opened;
+  if (back == kNoDescriptor) {
+    opened.emplace("UTF-16LE", encoding.name.c_str());
+    if (!*opened) return std::nullopt;
+    back = opened->get();
+  }
+  resetConversion(back);
+  const char* in = bytes.data();
+  std::size_t inLeft = bytes.size();
+  char* to = reinterpret_cast<char*>(out);
+  std::size_t outLeft = bytes.size() * sizeof(char16_t);
+  const std::size_t result = convertBytes(back, &in, &inLeft, &to, &outLeft);
+  if (result == kIconvFailed || inLeft != 0) return std::nullopt;
+  const std::size_t units = bytes.size() - outLeft / sizeof(char16_t);
+  // UTF-16LE bytes to units, on whatever machine.
+  const auto* raw = reinterpret_cast<const unsigned char*>(out);
+  for (std::size_t i = 0; i < units; ++i) {
+    out[i] = static_cast<char16_t>(raw[2 * i] | raw[2 * i + 1] << 8);
+  }
+  return units;
 }
 
 ConvertedText TextConverter::convertWithLibiconv(std::string_view text) {

@@ -10,8 +10,11 @@
 #include <string_view>
 
 #include "iconv_call.hpp"
+#include "language_table.hpp"
 
 namespace i18nres {
+
+struct EncodingTable;  // libiconv's answers for one encoding, built and kept by convert.cpp
 
 // The longest converted form a host is handed, in whichever encoding it chose: a host's
 // buffer holds it and its NUL.
@@ -34,7 +37,8 @@ enum class Conversion : std::uint8_t {
   Unconvertible,  // malformed UTF-8, or a character that the encoding lacks
   Incomplete,     // the text ends inside a UTF-8 sequence
   TooLong,        // the converted form is longer than kMostEncodedBytes
-  Irreversible,   // the converter substituted something
+  Irreversible,   // the converter substituted something, or the converted form does not
+                  // read back as the text: a character became another, or nothing
 };
 
 // Whether a text of this outcome is handed out in the chosen encoding, not as read.
@@ -48,6 +52,54 @@ struct ConvertedText {
   Conversion conversion;
   std::size_t stopOffset = 0;  // for a failure: where in the text as read it stopped
 };
+
+// Reading a stored text back through an encoding's table of characters: per one-byte form
+// (at its value) and two-byte form (high byte times 256 plus low), the character libiconv
+// reads it as, 0 where the table holds none. ASCII is its own form.
+//
+// The number of UTF-16 units of bytes read through characters, or npos when a form is
+// not in it. Inline: a UTF-16 lookup counts, then reads, every text it hands out.
+[[gnu::always_inline]] inline std::size_t unitsThroughTable(const char16_t* characters,
+                                                            std::string_view bytes) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  std::size_t units = 0;
+  for (; p < end; ++units) {
+    if (*p < 0x80 || characters[*p] != 0) {
+      ++p;
+    } else if (end - p >= 2 && characters[p[0] << 8 | p[1]] != 0) {
+      p += 2;
+    } else {
+      return std::string_view::npos;
+    }
+  }
+  return units;
+}
+
+// Writes bytes read through characters to out, once unitsThroughTable has found them all.
+[[gnu::always_inline]] inline void readThroughTable(const char16_t* characters,
+                                                    std::string_view bytes,
+                                                    char16_t* out) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      *out++ = *p++;
+    } else if (characters[*p] != 0) {
+      *out++ = characters[*p++];
+    } else {
+      *out++ = characters[p[0] << 8 | p[1]];
+      p += 2;
+    }
+  }
+}
+
+// Writes the UTF-16 form of bytes, a text stored in encoding, to out, which has room for
+// bytes.size() units: through the encoding's table where it holds every form, else
+// through libiconv (by back, when it is open, else by a conversion opened for the call).
+// Returns the number of units, or nothing when the bytes do not decode whole.
+std::optional<std::size_t> decodeStored(const TextEncoding& encoding, std::string_view bytes,
+                                        char16_t* out, iconv_t back = kNoDescriptor) noexcept;
 
 // Converts the entry texts of one file load. It opens the conversion once and resets
 // it before each text, so each text starts from the initial state.
@@ -73,15 +125,27 @@ class TextConverter {
 
   // Converts a text (which ends before any NUL of its line) whole or not at all. A
   // converted text stays valid until the next call; otherwise the result is text itself.
+  // A text counts as converted only when its converted form reads back as the text, so
+  // that what is stored encoded gives back what was written.
   ConvertedText convertEntryText(std::string_view text);
+
+  // What the texts it converts are in, for the table that stores them.
+  TextEncoding textEncoding() const;
 
  private:
   ConvertedText convertWithLibiconv(std::string_view text);
+  // Whether converted, the form of text, reads back as text.
+  bool readsBackAs(std::string_view converted, std::string_view text);
 
-  std::unique_ptr<char[]> buffer_;  // allocated first: a failure then leaves nothing open
+  // Allocated first: a failure then leaves nothing open.
+  std::string encoding_;
+  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char16_t[]> readBack_;  // kBufferSize units: a form read back
   IconvDescriptor descriptor_;
-  const std::uint16_t* table_;  // null: every text goes to libiconv
-  bool keepsAscii_;             // ASCII texts are their own form
+  const std::uint16_t* table_;            // null: every text goes to libiconv
+  const EncodingTable* whole_ = nullptr;  // the encoding's table, when it reads forms back
+  IconvDescriptor back_;                  // the encoding to UTF-16, for what it does not
+  bool keepsAscii_ = false;               // ASCII texts are their own form
 };
 
 }  // namespace i18nres

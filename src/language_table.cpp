@@ -22,9 +22,11 @@
 // - Nothing is ever removed, and the index is at most three quarters full. Every probe
 //   therefore reaches a group with an empty slot, which ends the unbounded loops of
 //   lookUpBuilding and firstVacancy.
-// - A record has the short header (two 16-bit lengths) when isShortRecord says so, else
-//   the mark 0xFFFF twice and two 32-bit lengths. A slot's text length is the text's
-//   length, or 0xFFFF for one of 0xFFFF bytes or more; then the record tells.
+// - A record has the short header (two 16-bit lengths) when isShortRecord says so (a key
+//   below 0xFFFF bytes and a text below 0x8000), else the mark 0xFFFF twice and two 32-bit
+//   lengths. The top bit of the text length marks a text stored encoded, in both forms. A
+//   slot's text length is the text's length, or 0xFFFF for one of 0xFFFF bytes or more; a
+//   slot length of 0x8000 or more therefore means a long record, which tells the rest.
 // - Eight tags are read as one little-endian word: byte i of the word is slot i.
 //
 // The finished layout, which finish() builds once a file is read, and what lookUpFinished
@@ -65,6 +67,11 @@ std::uint8_t tagOf(std::size_t hash) noexcept {
 
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
+// The top bit of a record's text length marks a text stored encoded; the rest is the length.
+constexpr std::uint16_t kEncodedShort = 0x8000;
+constexpr std::uint32_t kEncodedLong = 0x80000000u;
+static_assert(kEncodedShort > 511 && kEncodedLong > kEncodedShort,
+              "an encoded text (at most 511 bytes) fits a short record's length and its mark");
 
 // A text's length as its slot keeps it: kLongRecord for one of that length or longer.
 std::uint16_t slotLength(std::size_t textLength) noexcept {
@@ -115,7 +122,7 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 }  // namespace
 
 bool LanguageTable::isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept {
-  return keyLength < kLongRecord && textLength <= kLongRecord;
+  return keyLength < kLongRecord && textLength < kEncodedShort;
 }
 
 std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLength) noexcept {
@@ -127,12 +134,14 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
   std::memcpy(lengths, record, sizeof lengths);
   if (lengths[0] != kLongRecord) {
     return Record{std::string_view(record + 4, lengths[0]),
-                  std::string_view(record + 4 + lengths[0], lengths[1])};
+                  std::string_view(record + 4 + lengths[0], lengths[1] & ~kEncodedShort),
+                  (lengths[1] & kEncodedShort) != 0};
   }
   std::uint32_t longLengths[2];
   std::memcpy(longLengths, record + 4, sizeof longLengths);
   return Record{std::string_view(record + 12, longLengths[0]),
-                std::string_view(record + 12 + longLengths[0], longLengths[1])};
+                std::string_view(record + 12 + longLengths[0], longLengths[1] & ~kEncodedLong),
+                (longLengths[1] & kEncodedLong) != 0};
 }
 
 // The first free slot of the first group, from the home group on, that has room.
@@ -207,7 +216,7 @@ std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t& 
   }
   if (keyed_) hash = keyedHash(key);
   std::size_t slot = kPresent;
-  if (lookUpBuilding(key, hash, &slot).data() != nullptr) return kPresent;
+  if (lookUpBuilding(key, hash, &slot).text.data() != nullptr) return kPresent;
   // Groups past the home group, counted round the end of the index.
   if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups)
       [[unlikely]] {
@@ -225,13 +234,14 @@ std::size_t LanguageTable::slotOnceKeyed(std::string_view key, std::size_t& hash
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
-  return addWith(key, [text] { return text; });
+  return addWith(key, [text] { return StoredText{text, false}; });
 }
 
 void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
-                           std::string_view text) {
+                           StoredText stored) {
+  const std::string_view text = stored.text;
   const std::size_t size = recordSize(key.size(), text.size());
-  if (key.size() > kArenaLimit || text.size() > kArenaLimit || size > kArenaLimit - used_) {
+  if (key.size() > kArenaLimit || text.size() >= kEncodedLong || size > kArenaLimit - used_) {
     throw std::length_error("language table full");
   }
   // Grow everything that can fail before anything changes.
@@ -244,14 +254,16 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
 
   char* record = arena_.get() + used_;
   if (isShortRecord(key.size(), text.size())) {
-    const std::uint16_t lengths[2] = {static_cast<std::uint16_t>(key.size()),
-                                      static_cast<std::uint16_t>(text.size())};
+    const std::uint16_t lengths[2] = {
+        static_cast<std::uint16_t>(key.size()),
+        static_cast<std::uint16_t>(text.size() | (stored.encoded ? kEncodedShort : 0))};
     std::memcpy(record, lengths, 4);
     record += 4;
   } else {
     const std::uint16_t marks[2] = {kLongRecord, kLongRecord};
-    const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(key.size()),
-                                      static_cast<std::uint32_t>(text.size())};
+    const std::uint32_t lengths[2] = {
+        static_cast<std::uint32_t>(key.size()),
+        static_cast<std::uint32_t>(text.size() | (stored.encoded ? kEncodedLong : 0))};
     std::memcpy(record, marks, 4);
     std::memcpy(record + 4, lengths, 8);
     record += 12;
@@ -269,8 +281,8 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
 // firstVacancy looks. A hit's length comes from its slot, and where its text starts follows
 // from the key that was asked for: so the host's copy can be sized while the record is still
 // on its way from memory, and only the key comparison waits for it.
-std::string_view LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
-                                               std::size_t* vacancy) const noexcept {
+StoredText LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
+                                         std::size_t* vacancy) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -280,14 +292,15 @@ std::string_view LanguageTable::lookUpBuilding(std::string_view key, std::size_t
       const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
       const char* record = arena_.get() + group.offsets[i];
       const std::size_t length = group.textLengths[i];
-      if (length != kLongRecord && key.size() < kLongRecord) {
+      if (length < kEncodedShort && key.size() < kLongRecord) {
         // A short record: its key at 4, its text right after.
-        std::uint16_t keyLength;
-        std::memcpy(&keyLength, record, sizeof keyLength);
-        if (keyLength == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-          return std::string_view(record + 4 + key.size(), length);
+        std::uint16_t lengths[2];
+        std::memcpy(lengths, record, sizeof lengths);
+        if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
+          return {std::string_view(record + 4 + key.size(), length),
+                  (lengths[1] & kEncodedShort) != 0};
       } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
-        return held.text;
+        return {held.text, held.encoded};
       }
     }
     if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
@@ -299,8 +312,7 @@ std::string_view LanguageTable::lookUpBuilding(std::string_view key, std::size_t
 
 // Reads the key's bucket only when its filter bit is set, then the bucket's records in
 // turn; most buckets hold one.
-std::string_view LanguageTable::lookUpFinished(std::string_view key,
-                                               std::size_t hash) const noexcept {
+StoredText LanguageTable::lookUpFinished(std::string_view key, std::size_t hash) const noexcept {
   const std::size_t b = bucketOf(hash, buckets_);
   if ((filters_[b] & filterBit(hash)) == 0) return {};
   const char* record = arena_.get() + starts_[b];
@@ -310,12 +322,13 @@ std::string_view LanguageTable::lookUpFinished(std::string_view key,
     std::memcpy(lengths, record, sizeof lengths);
     if (lengths[0] != kLongRecord) {
       const char* text = record + 4 + lengths[0];
+      const std::size_t length = lengths[1] & ~kEncodedShort;
       if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-        return std::string_view(text, lengths[1]);
-      record = text + lengths[1];
+        return {std::string_view(text, length), (lengths[1] & kEncodedShort) != 0};
+      record = text + length;
     } else {
       const Record held = recordAt(record);
-      if (sameBytes(held.key, key)) return held.text;
+      if (sameBytes(held.key, key)) return {held.text, held.encoded};
       record = held.text.data() + held.text.size();
     }
   }
@@ -323,6 +336,10 @@ std::string_view LanguageTable::lookUpFinished(std::string_view key,
 }
 
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+  return storedTextOf(key, hash).text;
+}
+
+StoredText LanguageTable::storedTextOf(std::string_view key, std::size_t hash) const noexcept {
   if (keyed_) [[unlikely]]
     hash = keyedHash(key);
   if (finished()) return lookUpFinished(key, hash);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,11 +16,27 @@
 
 namespace i18nres {
 
+// A stored text, and whether it is stored encoded rather than as read.
+struct StoredText {
+  std::string_view text;  // data() is null when nothing is stored
+  bool encoded = false;
+};
+
+// What the encoded texts of a table are in: the encoding, as libiconv names it, and the
+// character of each of its one- and two-byte forms, as convert.hpp reads them back (null
+// when it has no such table).
+struct TextEncoding {
+  std::string name;
+  const char16_t* characters = nullptr;
+};
+
 // The texts of one language. A key occurs once; the first insertion wins.
 //
 // Each entry is one record in a byte arena: its key length and text length (16 bits
 // each; 0xFFFF and two 32-bit lengths for the rare longer ones), then the key, then the
-// text. A table has two layouts, and is in one of them at a time:
+// text. The top bit of the text length says whether the text is stored encoded (in the
+// encoding of textEncoding()) or as read (the file's UTF-8, or its bytes); a short record
+// holds a text of at most 0x7FFF bytes. A table has two layouts, and is in one of them at a time:
 // - Building: an open-addressing hash index, at most three quarters full, holds the
 //   record offsets in groups of eight, with one byte of each key's hash and the text's
 //   length beside them, so that adding a key finds a duplicate without reading records
@@ -45,10 +62,11 @@ namespace i18nres {
 class LanguageTable {
  public:
   // Adds key with text unless key is present; returns whether it was added. Both are kept
-  // byte for byte. On an allocation failure it throws and leaves the table as it was.
+  // byte for byte, the text as read. On an allocation failure it throws and leaves the
+  // table as it was.
   bool add(std::string_view key, std::string_view text);
 
-  // Like add, but makes the text only when key is new: makeText() yields a string_view.
+  // Like add, but makes the text only when key is new: makeText() yields a StoredText.
   template <typename MakeText>
   bool addWith(std::string_view key, MakeText&& makeText) {
     return addWith(key, hashOf(key), std::forward<MakeText>(makeText));
@@ -58,7 +76,7 @@ class LanguageTable {
   bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
     const std::size_t slot = freeSlotForNewKey(key, hash);  // the table's own hash, after
     if (slot == kPresent) return false;
-    insert(slot, hash, key, makeText());
+    insert(slot, hash, key, asStored(makeText()));
     return true;
   }
 
@@ -74,6 +92,14 @@ class LanguageTable {
   std::string_view textOf(std::string_view key) const noexcept { return textOf(key, hashOf(key)); }
   // The same, given hashOf(key).
   std::string_view textOf(std::string_view key, std::size_t hash) const noexcept;
+
+  // The text stored for key, and whether it is stored encoded; a null data() when key is
+  // absent.
+  StoredText storedTextOf(std::string_view key, std::size_t hash) const noexcept;
+
+  // What the table's encoded texts are in; the reader sets it before it adds any.
+  const TextEncoding& textEncoding() const noexcept { return textEncoding_; }
+  void setTextEncoding(TextEncoding encoding) noexcept { textEncoding_ = std::move(encoding); }
 
   // The hash under which keys are looked up: seeded once per process, so that keys made
   // to collide in one run do not collide in another.
@@ -119,12 +145,17 @@ class LanguageTable {
   struct Record {
     std::string_view key;
     std::string_view text;
+    bool encoded;
   };
   struct Free {
     void operator()(void* block) const noexcept { std::free(block); }
   };
 
   static constexpr std::size_t kPresent = ~std::size_t{0};
+
+  // What makeText gives, as a stored text: a plain view is a text as read.
+  static StoredText asStored(std::string_view text) noexcept { return {text, false}; }
+  static StoredText asStored(StoredText text) noexcept { return text; }
 
   // Whether a record of these lengths has the short header.
   static bool isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept;
@@ -144,13 +175,13 @@ class LanguageTable {
   // slot under keyedHash, which hash becomes. Out of line: no honest file comes here.
   [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key, std::size_t& hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
-  void insert(std::size_t slot, std::size_t hash, std::string_view key, std::string_view text);
+  void insert(std::size_t slot, std::size_t hash, std::string_view key, StoredText text);
   // The text of key in a finished table, or a view with a null data().
-  std::string_view lookUpFinished(std::string_view key, std::size_t hash) const noexcept;
+  StoredText lookUpFinished(std::string_view key, std::size_t hash) const noexcept;
   // The text of key in the building index, or a view with a null data(); then (if
   // vacancy is given) also the slot where key would go.
-  std::string_view lookUpBuilding(std::string_view key, std::size_t hash,
-                                  std::size_t* vacancy) const noexcept;
+  StoredText lookUpBuilding(std::string_view key, std::size_t hash,
+                            std::size_t* vacancy) const noexcept;
   // The first empty slot for this hash in an index of mask + 1 groups.
   static std::size_t firstVacancy(const Group* groups, std::size_t mask, std::size_t hash) noexcept;
   static void fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
@@ -179,6 +210,7 @@ class LanguageTable {
   const std::uint8_t* filters_ = nullptr;
   std::size_t buckets_ = 0;
   bool keyed_ = false;  // hashed by keyedHash rather than hashKey
+  TextEncoding textEncoding_;
 };
 
 // A lookup's result as an optional: nothing for a view with a null data().

@@ -1,4 +1,4 @@
-/* The six functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
+/* The eight functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
    library i18nres.lib only: MSVC's dllexport of a stdcall C function gives exactly the
    decorated names _getI18nRes@12 and so on, and the import library made from it carries the
    SafeSEH marker that MSVC linkers want. Nothing here is ever run. */
@@ -29,3 +29,13 @@ __declspec(dllexport) int __stdcall setI18nResEncoding(const char* encoding) {
   (void)encoding;
   return 0;
 }
+
+__declspec(dllexport) int __stdcall getI18nResW(const char* language, const char* key,
+                                                unsigned short** text) {
+  (void)language;
+  (void)key;
+  (void)text;
+  return 0;
+}
+
+__declspec(dllexport) void __stdcall freeI18nResW(unsigned short* text) { (void)text; }

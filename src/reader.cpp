@@ -84,7 +84,10 @@ struct PendingLine {
 class LineReader {
  public:
   LineReader(LanguageTable& table, LoadObserver* observer, std::string_view encoding)
-      : converter_(encoding), table_(table), observer_(observer) {}
+      : converter_(encoding), table_(table), observer_(observer) {
+    // What the encoded texts are in, for whoever reads them back; a table holds one.
+    if (table_.size() == 0) table_.setTextEncoding(converter_.textEncoding());
+  }
 
   // Reads every line of bytes, the next bytes of the file, which end at the end of a line
   // or of the file.
@@ -150,7 +153,7 @@ class LineReader {
       ConvertedText converted{};
       const bool added = table_.addWith(line.entry.key, line.hash, [&] {
         converted = converter_.convertEntryText(line.entry.text);
-        return converted.text;
+        return StoredText{converted.text, converted.conversion == Conversion::Converted};
       });
       if (observer_ == nullptr) continue;
       if (added) {

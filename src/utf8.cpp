@@ -35,6 +35,67 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view byte
   return std::make_pair(c, static_cast<std::size_t>(p - begin) - offset);
 }
 
+std::size_t invalidSequenceLength(const unsigned char* p, const unsigned char* end) noexcept {
+  const unsigned char lead = p[0];
+  std::size_t length;                     // of a whole sequence
+  unsigned char low = 0x80, high = 0xBF;  // what the second byte may be
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // not overlong
+    if (lead == 0xED) high = 0x9F;  // not a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // not overlong
+    if (lead == 0xF4) high = 0x8F;  // not past U+10FFFF
+  } else {
+    return 1;
+  }
+  if (end - p < 2 || (p[1] & 0xC0) != 0x80) return 1;
+  // A second byte that continues a sequence but cannot follow this lead (an overlong
+  // form, a surrogate, past U+10FFFF) ends the sequence with it, as Windows reads it.
+  if (p[1] < low || p[1] > high) return 2;
+  std::size_t taken = 2;
+  while (taken < length && p + taken < end && (p[taken] & 0xC0) == 0x80) ++taken;
+  return taken;
+}
+
+namespace {
+
+// Decodes bytes as UTF-8, handing each UTF-16 unit to put.
+template <typename Put>
+void decodeToUtf16(std::string_view bytes, Put&& put) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    const char32_t c = decodeNextUtf8(p, end);
+    if (c == kNotUtf8) {
+      put(char16_t{0xFFFD});
+      p += invalidSequenceLength(p, end);
+    } else if (c < 0x10000) {
+      put(static_cast<char16_t>(c));
+    } else {
+      put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t utf16Length(std::string_view bytes) noexcept {
+  std::size_t units = 0;
+  decodeToUtf16(bytes, [&units](char16_t) { ++units; });
+  return units;
+}
+
+std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept {
+  std::size_t units = 0;
+  decodeToUtf16(bytes, [out, &units](char16_t unit) { out[units++] = unit; });
+  return units;
+}
+
 std::size_t utf8Characters(std::string_view bytes) noexcept {
   std::size_t count = 0;
   for (const char c : bytes) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

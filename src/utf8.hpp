@@ -60,6 +60,21 @@ constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view bytes,
                                                            std::size_t offset) noexcept;
 
+// The length of the invalid sequence at p, which decodeNextUtf8 refused, as Windows' own
+// decoder (MultiByteToWideChar) reads it: a lead byte with the continuation bytes after it
+// as far as they could still make a character (a sequence cut short), or a lead byte and
+// a continuation byte that cannot follow it (an overlong form, a surrogate, past
+// U+10FFFF), or else the byte alone. Each is one U+FFFD in UTF-16.
+std::size_t invalidSequenceLength(const unsigned char* p, const unsigned char* end) noexcept;
+
+// The number of UTF-16 units of bytes decoded as UTF-8, each invalid sequence counting as
+// one U+FFFD; at most bytes.size().
+std::size_t utf16Length(std::string_view bytes) noexcept;
+
+// Writes bytes decoded as UTF-8 to out, which has room for utf16Length(bytes) units, each
+// invalid sequence as U+FFFD; returns the number of units.
+std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept;
+
 // Characters in bytes, counting every byte that does not continue a UTF-8 sequence (so a
 // stray byte counts as one, as editors show it).
 std::size_t utf8Characters(std::string_view bytes) noexcept;

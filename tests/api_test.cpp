@@ -4,12 +4,17 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <locale>
 #include <optional>
 #include <string>
 
 #include "i18nres/i18nres.h"
 #include "support.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -25,6 +30,19 @@ struct Text {
     return std::string(pointer);
   }
   char* pointer = reinterpret_cast<char*>(1);  // proves that getI18nRes writes it
+};
+
+// A text handed out in UTF-16, given back when the test is done with it.
+struct WideText {
+  WideText(const char* language, const char* key) {
+    EXPECT_EQ(getI18nResW(language, key, &pointer), 0);
+  }
+  ~WideText() { freeI18nResW(pointer); }
+  std::optional<std::u16string> str() const {
+    if (pointer == nullptr) return std::nullopt;
+    return std::u16string(reinterpret_cast<const char16_t*>(pointer));
+  }
+  i18nres_char16* pointer = reinterpret_cast<i18nres_char16*>(1);
 };
 
 class Api : public ::testing::Test {
@@ -61,6 +79,133 @@ TEST_F(Api, AHitIsAFreshCopyOfExactlyItsTextEndedByANul) {
     ASSERT_NE(text.pointer, nullptr);
     EXPECT_EQ(std::string(text.pointer, size + 1), std::string("plain", size) + '\0') << key;
   }
+}
+
+// Each text as the file has it, in UTF-16, whatever the encoding and whether its narrow
+// form converted; what is not UTF-8 is U+FFFD for each invalid sequence as Windows reads
+// them (the Windows test holds that to MultiByteToWideChar itself).
+TEST_F(Api, AUtf16HitIsTheFilesTextExactly) {
+  const struct {
+    const char* bytes;
+    std::u16string utf16;
+  } cases[] = {
+      {"确定", u"确定"},  // converts to GB2312
+      {"確定", u"確定"},  // 確 has no GB2312 form: stored as read
+      {"5 €", u"5 €"},    // converts in CP936 only
+      {"OK", u"OK"},
+      {"😀 ok", u"\U0001F600 ok"},             // beyond the BMP: a surrogate pair
+      {"中\U000E0001文", u"中\U000E0001文"},  // a tag character, which libiconv drops
+      {"〜と・", u"〜と・"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {"\xC0\x80", u"\uFFFD\uFFFD"},                // overlong: C0 starts nothing
+      {"x\xE4\xB8", u"x\uFFFD"},                    // cut short: one maximal subpart
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD"},            // overlong: E0 80, then AF
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD"},            // a surrogate: ED A0, then 80
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF: F4 90, 80, 80
+      {"\xF0\x9F\x98"
+       "!",
+       u"\uFFFD!"},
+      {"", u""},
+  };
+  std::string file;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    file += "#k" + std::to_string(i) + "=" + cases[i].bytes + "\n";
+  file += std::string("#nul=ab\0cd\n", 12);
+  for (const char* encoding : {"GB2312", "CP936", "UTF-8", "ISO-8859-1"}) {
+    ASSERT_EQ(setI18nResEncoding(encoding), 0) << encoding;
+    i18nres::test::TempDir dir;
+    dir.write("lang_zh.properties", file);
+    clearI18nResources();
+    loadI18nResources(dir.str().c_str());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::string key = "k" + std::to_string(i);
+      EXPECT_EQ(WideText("zh", key.c_str()).str(), cases[i].utf16) << encoding << " " << key;
+      // Through the fallback too.
+      EXPECT_EQ(WideText("xx", key.c_str()).str(), std::nullopt);
+    }
+    EXPECT_EQ(WideText("zh", "nul").str(), u"ab");
+  }
+  setI18nResEncoding("GB2312");
+}
+
+#ifdef _WIN32
+// Windows' own decoder is the judge: the UTF-16 text is what MultiByteToWideChar makes of
+// the file's bytes, valid UTF-8 or not.
+TEST_F(Api, AUtf16HitIsWhatWindowsMakesOfTheFilesBytes) {
+  const std::string texts[] = {
+      "确定",
+      "確定",
+      "〜 ～ ‖ − ¢ £ ¬ ¥",
+      "😀",
+      "中\U000E0001文",
+      "a\xFF"
+      "b",
+      "\xC0\x80",
+      "x\xE4\xB8",
+      "\xE0\x80\xAF",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "\xF0\x9F\x98!",
+      "\x80\x80",
+      "\xF5\x80",
+      "\xE1\x80\xE2",
+      "ok",
+  };
+  std::string file;
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    file += "#k" + std::to_string(i) + "=" + texts[i] + "\n";
+  i18nres::test::TempDir dir;
+  dir.write("lang_zh.properties", file);
+  for (const char* encoding : {"GB2312", "ANSI"}) {
+    ASSERT_EQ(setI18nResEncoding(encoding), 0) << encoding;
+    clearI18nResources();
+    loadI18nResources(dir.str().c_str());
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      const int units = MultiByteToWideChar(CP_UTF8, 0, texts[i].data(),
+                                            static_cast<int>(texts[i].size()), nullptr, 0);
+      std::wstring windows(static_cast<std::size_t>(units), L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, texts[i].data(), static_cast<int>(texts[i].size()),
+                          &windows[0], units);
+      const std::string key = "k" + std::to_string(i);
+      i18nres_char16* text = nullptr;
+      getI18nResW("zh", key.c_str(), &text);
+      ASSERT_NE(text, nullptr) << key;
+      EXPECT_EQ(std::wstring(text), windows) << encoding << " " << key;
+      freeI18nResW(text);
+    }
+  }
+  setI18nResEncoding("GB2312");
+}
+#endif
+
+TEST_F(Api, AUtf16LookupFallsBackAndMissesAsTheNarrowOne) {
+  EXPECT_EQ(WideText("en", "title").str(), std::nullopt);  // before any load
+  loadI18nResources(fixturePath("res").c_str());
+  EXPECT_EQ(WideText("en", "title").str(), u"Save as");
+  EXPECT_EQ(WideText("de", "fallback_only").str(), u"from the fallback");
+  EXPECT_EQ(WideText("en", "fallback_only").str(), std::nullopt);
+  loadI18nResource("/no/such/directory", "lang_x.properties");  // x: loaded with no texts
+  EXPECT_EQ(WideText("x", "fallback_only").str(), std::nullopt);
+  i18nres_char16* text = reinterpret_cast<i18nres_char16*>(1);
+  EXPECT_EQ(getI18nResW(nullptr, "title", &text), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(getI18nResW("en", nullptr, &text), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(getI18nResW("en", "title", nullptr), 0);
+  freeI18nResW(nullptr);
+}
+
+// A text counts as converted only when its converted form reads back as the text: libiconv
+// drops a tag character, so a text that holds one is handed out as read, not shortened.
+TEST_F(Api, ANarrowTextThatWouldLoseACharacterIsHandedOutAsRead) {
+  i18nres::test::TempDir dir;
+  dir.write("lang_zh.properties", "#tag=中\U000E0001文\n#only=\U000E007F\n#plain=中文\n");
+  loadI18nResources(dir.str().c_str());
+  EXPECT_EQ(Text("zh", "tag").str(), "中\U000E0001文");
+  EXPECT_EQ(Text("zh", "only").str(), "\U000E007F");
+  EXPECT_EQ(Text("zh", "plain").str(), hex("D6 D0 CE C4"));
 }
 
 TEST_F(Api, EveryCallReturnsZeroAndEveryLookupWritesItsResult) {

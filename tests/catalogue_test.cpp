@@ -161,23 +161,38 @@ TEST(LanguageTable, AFinishedTableOfOneEntryOrNoneAnswers) {
   EXPECT_FALSE(asOptional(one.textOf("a")));
 }
 
-TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimit) {
+TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimitsKeepTheirForm) {
+  // A short record holds a key below 0xFFFF bytes and a text below 0x8000, the top bit of
+  // its text length marking a text stored encoded; both limits and the mark, in both forms
+  // of the table.
   LanguageTable table;
   table.reserve(2, 10);  // a hint far too small: the table grows past it
-  const std::size_t lengths[] = {0, 1, 0xFFFE, 0xFFFF, 0x10000};
-  std::vector<std::pair<std::string, std::string>> entries;
+  const std::size_t lengths[] = {0, 1, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF, 0x10000};
+  struct Entry {
+    std::string key, text;
+    bool encoded;
+  };
+  std::vector<Entry> entries;
   for (const std::size_t keyLength : lengths) {
     for (const std::size_t textLength : lengths) {
       std::string key(keyLength, 'k');
-      if (!key.empty()) key.back() = static_cast<char>('a' + entries.size());
-      const std::string text(textLength, static_cast<char>('A' + entries.size()));
-      if (table.add(key, text)) entries.emplace_back(key, text);
+      if (!key.empty()) key.back() = static_cast<char>('a' + entries.size() % 26);
+      key += std::to_string(entries.size());
+      const std::string text(textLength, static_cast<char>('A' + entries.size() % 26));
+      const bool encoded = entries.size() % 2 == 1;
+      if (table.addWith(key, [&] { return StoredText{text, encoded}; }))
+        entries.push_back({key, text, encoded});
     }
   }
-  table.finish();
-  ASSERT_EQ(table.size(), entries.size());
-  for (const auto& [key, text] : entries) {
-    ASSERT_EQ(asOptional(table.textOf(key)), text) << key.size() << "/" << text.size();
+  for (const bool finished : {false, true}) {
+    if (finished) table.finish();
+    ASSERT_EQ(table.size(), entries.size());
+    for (const Entry& entry : entries) {
+      const StoredText stored = table.storedTextOf(entry.key, LanguageTable::hashOf(entry.key));
+      ASSERT_EQ(asOptional(stored.text), entry.text)
+          << entry.key.size() << "/" << entry.text.size();
+      EXPECT_EQ(stored.encoded, entry.encoded) << entry.key.size() << "/" << entry.text.size();
+    }
   }
 }
 

@@ -190,6 +190,42 @@ TEST(OutOfMemory, ALookupWhoseCopyCannotBeMadeGivesNull) {
   clearI18nResources();
 }
 
+// A UTF-16 hit asks for one block of exactly (length + 1) * 2 bytes, whether the text is
+// stored encoded or as read, and gives null when it cannot have it; a miss asks for none.
+TEST(OutOfMemory, AUtf16HitIsOneAllocationOfItsExactSize) {
+  loadI18nResources(i18nres::test::fixturePath("res").c_str());
+  const struct {
+    const char* language;
+    const char* key;
+    std::size_t units;
+  } cases[] = {{"en", "title", 7}, {"zh_CN", "ok", 2}, {"en", "no such key", 0}};
+  for (const auto& c : cases) {
+    i18nres_char16* text = reinterpret_cast<i18nres_char16*>(1);
+    allocations = 0;
+    requested = 0;
+    failAt = 1000;  // counting only
+    getI18nResW(c.language, c.key, &text);
+    failAt = 0;
+    if (c.units == 0) {
+      EXPECT_EQ(text, nullptr);
+      EXPECT_EQ(allocations, 0) << c.key;
+      continue;
+    }
+    ASSERT_NE(text, nullptr) << c.key;
+    EXPECT_EQ(allocations, 1) << c.key;
+    EXPECT_EQ(requested, (c.units + 1) * 2) << c.key;
+    EXPECT_EQ(text[c.units], 0) << c.key;
+    freeI18nResW(text);
+    text = reinterpret_cast<i18nres_char16*>(1);
+    allocations = 0;
+    failAt = 1;
+    EXPECT_EQ(getI18nResW(c.language, c.key, &text), 0);
+    failAt = 0;
+    EXPECT_EQ(text, nullptr) << c.key;
+  }
+  clearI18nResources();
+}
+
 // A large reservation that fails, as it may in a 32-bit process, is only a hint: the
 // entries still load, each finding its room as it comes.
 TEST(OutOfMemory, AFileWhoseReservationFailsStillLoadsItsEntries) {

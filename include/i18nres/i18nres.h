@@ -17,8 +17,12 @@
  * then handed out as stored, in UTF-8) is not reported. The only sign of a miss is the null text
  * from getI18nRes. The `i18nres check` tool reports what the library passes over.
  *
- * Threads: loads and clears must not overlap any other call. Concurrent getI18nRes calls
- * on a catalogue that nobody is loading or clearing are safe: they only read it.
+ * Threads: loads and clears must not overlap any other call. Concurrent getI18nRes and
+ * getI18nResW calls on a catalogue that nobody is loading or clearing are safe: they only
+ * read it.
+ *
+ * Unicode: getI18nResW hands out the same texts in UTF-16, exactly as the files have them,
+ * whatever encoding was chosen and whether the narrow text converted to it.
  */
 #ifndef I18NRES_I18NRES_H
 #define I18NRES_I18NRES_H
@@ -33,9 +37,24 @@
 
 #ifdef __cplusplus
 #define I18NRES_NOEXCEPT noexcept
-extern "C" {
 #else
 #define I18NRES_NOEXCEPT
+#endif
+
+/* A UTF-16 code unit: wchar_t on Windows, 16 bits unsigned elsewhere (char16_t in C++,
+   which is uint_least16_t in C, as <uchar.h> defines char16_t). */
+#if defined(_WIN32)
+#include <stddef.h> /* wchar_t in C; a freestanding header that every compiler has */
+typedef wchar_t i18nres_char16;
+#elif defined(__cplusplus)
+typedef char16_t i18nres_char16;
+#else
+#include <stdint.h>
+typedef uint_least16_t i18nres_char16;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
 #endif
 
 /* Loads every lang_*.properties file of a directory (one trailing separator is ignored).
@@ -69,6 +88,18 @@ void I18NRES_CALL freeI18nRes(char* text) I18NRES_NOEXCEPT;
    converted text longer than 511 bytes is too. Like a load, it must not overlap any other
    call. */
 int I18NRES_CALL setI18nResEncoding(const char* encoding) I18NRES_NOEXCEPT;
+
+/* Like getI18nRes, with the same language, key, fallback and null for a miss, but sets
+   *text to a new copy of the text in UTF-16, NUL-terminated: exactly the file's text (up
+   to any NUL in it), whatever encoding was chosen and whether the narrow text converted.
+   A file's bytes that are not UTF-8 come back as U+FFFD, one for each invalid sequence as
+   Windows' own decoder (MultiByteToWideChar) reads them. The copy is (length + 1) * 2 bytes;
+   release it with freeI18nResW. */
+int I18NRES_CALL getI18nResW(const char* language, const char* key,
+                             i18nres_char16** text) I18NRES_NOEXCEPT;
+
+/* Gives back a text that getI18nResW handed out; NULL is ignored. */
+void I18NRES_CALL freeI18nResW(i18nres_char16* text) I18NRES_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -40,6 +40,26 @@ inline std::optional<std::string> get(const std::string& language, const std::st
   return std::string(text.get());
 }
 
+// A UTF-16 string as the platform's own: std::wstring on Windows, std::u16string elsewhere.
+#if defined(_WIN32)
+using WideString = std::wstring;
+#else
+using WideString = std::u16string;
+#endif
+
+// The text of key in language (fallback applied) in UTF-16, exactly as the file has it
+// whatever the encoding, or nothing. Throws std::bad_alloc like any string.
+inline std::optional<WideString> getWide(const std::string& language, const std::string& key) {
+  i18nres_char16* text = nullptr;
+  getI18nResW(language.c_str(), key.c_str(), &text);
+  if (text == nullptr) return std::nullopt;
+  struct Release {
+    i18nres_char16* text;
+    ~Release() { freeI18nResW(text); }
+  } release{text};
+  return WideString(text);
+}
+
 // Loads every lang_*.properties file of a directory; languages already loaded stay.
 inline void loadDirectory(const std::string& directory) noexcept {
   loadI18nResources(directory.c_str());

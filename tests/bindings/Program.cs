@@ -20,6 +20,9 @@ static class Program
         byte[] gbk = I18nRes.Get("zh_CN", "ok");
         I18nRes.SetEncoding("GB2312");
         if (gbk == null || BitConverter.ToString(gbk) != BitConverter.ToString(ok)) return 6;
+        // The same text in UTF-16, whatever the encoding.
+        if (I18nRes.GetString("zh_CN", "ok") != "\u786E\u5B9A") return 7;
+        if (I18nRes.GetString("en", "no such key") != null) return 8;
         Console.WriteLine("C#: " + BitConverter.ToString(ok));
         return 0;
     }

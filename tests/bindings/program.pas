@@ -8,6 +8,7 @@ const
 
 var
   Text: PAnsiChar;
+  Wide: PWideChar;
   I: Integer;
 
 begin
@@ -19,6 +20,12 @@ begin
   for I := 0 to 4 do
     if Byte(Text[I]) <> Expected[I] then Halt(2);
   freeI18nRes(Text);
+  { The same text in UTF-16: U+786E U+5B9A, then the NUL. }
+  Wide := nil;
+  getI18nResW('zh_CN', 'ok', @Wide);
+  if Wide = nil then Halt(5);
+  if (Ord(Wide[0]) <> $786E) or (Ord(Wide[1]) <> $5B9A) or (Ord(Wide[2]) <> 0) then Halt(6);
+  freeI18nResW(Wide);
   if setI18nResEncoding('NO-SUCH-ENCODING') <> -1 then Halt(3);
   if setI18nResEncoding('GB2312') <> 0 then Halt(4);
   WriteLn('Pascal: ok');

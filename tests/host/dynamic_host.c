@@ -12,6 +12,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 typedef int(__stdcall* ClearFn)(void);
 typedef int(__stdcall* GetFn)(const char*, const char*, char**);
@@ -19,6 +20,8 @@ typedef int(__stdcall* LoadFileFn)(const char*, const char*);
 typedef int(__stdcall* LoadDirFn)(const char*);
 typedef void(__stdcall* FreeFn)(char*);
 typedef int(__stdcall* SetEncodingFn)(const char*);
+typedef int(__stdcall* GetWFn)(const char*, const char*, wchar_t**);
+typedef void(__stdcall* FreeWFn)(wchar_t*);
 
 static int failures = 0;
 
@@ -65,7 +68,9 @@ int main(int argc, char** argv) {
   }
   SetEncodingFn setEncoding =
       (SetEncodingFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(setI18nResEncoding, 4), 6);
-  check(GetProcAddress(dll, MAKEINTRESOURCEA(7)) == NULL, "no seventh ordinal");
+  GetWFn getW = (GetWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nResW, 12), 7);
+  FreeWFn releaseW = (FreeWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(freeI18nResW, 4), 8);
+  check(GetProcAddress(dll, MAKEINTRESOURCEA(9)) == NULL, "no ninth ordinal");
   if (failures != 0) return 1;
 
   char* text = (char*)1;
@@ -74,6 +79,12 @@ int main(int argc, char** argv) {
   check(get("zh_CN", "ok", &text) == 0 && text != NULL && strcmp(text, "\xC8\xB7\xB6\xA8") == 0,
         "zh_CN/ok in GB2312");
   release(text);
+  wchar_t* wide = (wchar_t*)1;
+  check(getW("zh_CN", "ok", &wide) == 0 && wide != NULL && wcscmp(wide, L"\x786E\x5B9A") == 0,
+        "zh_CN/ok in UTF-16");
+  releaseW(wide);
+  check(getW("zh_CN", "no such key", &wide) == 0 && wide == NULL, "a miss in UTF-16 gives null");
+  releaseW(NULL);
   check(get("fr", "fallback_only", &text) == 0 && text != NULL &&
             strcmp(text, "from the fallback") == 0,
         "fallback");

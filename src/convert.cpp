@@ -186,6 +186,46 @@ std::optional<std::size_t> convertThroughTable(const std::uint16_t* table, std::
 
 }  // namespace
 
+namespace {
+
+// Whether a char* can carry texts in encoding, as hosts read them: every ASCII character
+// is its own byte, no character takes a NUL byte, and each text ends in the initial state,
+// so that it reads alone. UTF-16 and UTF-32 hold NULs, and a host would get a text cut at
+// the first; ISO-2022-JP, HZ and UTF-7 shift in and out, and leave a text shifted.
+bool carriesChars(const IconvDescriptor& descriptor) {
+  const iconv_t cd = descriptor.get();
+  // Every ASCII character but NUL, then characters of the scripts hosts use.
+  std::string ascii;
+  for (char c = 1; c > 0 && c < 0x7F; ++c) ascii += c;
+  ascii += '\x7F';
+  const char* probes[] = {ascii.c_str(),  "\xE4\xB8\xAD\xE6\x96\x87",
+                          "\xC3\xA9",     "\xE2\x82\xAC",
+                          "\xE3\x81\x82", "\xED\x95\x9C",
+                          "\xD0\x96"};
+  for (const char* probe : probes) {
+    char out[512];
+    const char* in = probe;
+    std::size_t inLeft = std::strlen(probe);
+    char* to = out;
+    std::size_t outLeft = sizeof out;
+    resetConversion(cd);
+    const std::size_t result = convertBytes(cd, &in, &inLeft, &to, &outLeft);
+    const std::size_t written = sizeof out - outLeft;
+    if (probe == ascii.c_str() &&
+        (result != 0 || written != ascii.size() || std::memcmp(out, ascii.data(), written) != 0))
+      return false;
+    if (std::memchr(out, '\0', written) != nullptr) return false;
+    if (result == kIconvFailed) continue;  // the encoding lacks the character: it says nothing
+    // What a flush would add to end the text in the initial state: a stateful encoding.
+    char* flushed = to;
+    iconv(cd, nullptr, nullptr, &to, &outLeft);
+    if (to != flushed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> resolveEncoding(std::string_view name) {
   std::string chosen(name);
   if (equalsIgnoringAsciiCase(name, "ANSI")) {
@@ -193,7 +233,9 @@ std::optional<std::string> resolveEncoding(std::string_view name) {
     if (!ansi) return std::nullopt;
     chosen = *ansi;
   }
-  if (chosen.empty() || !IconvDescriptor(chosen.c_str(), "UTF-8")) return std::nullopt;
+  if (chosen.empty()) return std::nullopt;
+  const IconvDescriptor descriptor(chosen.c_str(), "UTF-8");
+  if (!descriptor || !carriesChars(descriptor)) return std::nullopt;
   return chosen;
 }
 

@@ -103,6 +103,20 @@ TEST_F(Encoding, RefusesWhatItCannotTakeAndChangesNothing) {
   EXPECT_EQ(text("x", "tw"), asLibiconvGives("CP950", "確定"));  // still CP950
 }
 
+// Only encodings that a char* can carry are taken: one whose ASCII is not ASCII or that
+// puts NUL bytes in a text would give hosts texts cut short, and a stateful one would
+// leave each text shifted.
+TEST_F(Encoding, TakesOnlyWhatACharPointerCanCarry) {
+  for (const char* refused : {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UCS-2", "UCS-4",
+                              "WCHAR_T", "UTF-7", "ISO-2022-JP", "HZ"}) {
+    EXPECT_EQ(setI18nResEncoding(refused), -1) << refused;
+  }
+  for (const char* taken : {"UTF-8", "GB18030", "CP932", "CP949", "ISO-8859-1", "KOI8-R"}) {
+    EXPECT_EQ(setI18nResEncoding(taken), 0) << taken;
+  }
+  setI18nResEncoding("GB2312");
+}
+
 #ifdef _WIN32
 // "ANSI" is the process's code page: 936 or 1252 in the runs under Wine.
 TEST_F(Encoding, AnsiIsTheProcesssCodePage) {

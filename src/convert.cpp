@@ -27,6 +27,9 @@ struct EncodingTable {
   // times 256 plus low): the character libiconv reads it as, 0 where there is none.
   std::unique_ptr<char16_t[]> characters;
   bool keepsAscii = false;  // every ASCII character is its own one-byte form
+  // Windows' code page of the encoding's name, whose MultiByteToWideChar read characters;
+  // 0 where libiconv read them.
+  unsigned windowsCodePage = 0;
 };
 
 namespace {
@@ -84,11 +87,24 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
   }
   built->keepsAscii = sound;
   if (!sound || !table) return built;
-  // Each form read back by libiconv, so that a text stored encoded gives back its
-  // characters as libiconv reads them.
+  // Each form read back, so that a text stored encoded gives back its characters: by
+  // Windows itself where the name is one of its code pages (a host there shows the bytes
+  // as Windows reads them, and a text whose form Windows reads as other characters must
+  // not count as converted), else by libiconv.
   std::unique_ptr<char16_t[]> characters(new (std::nothrow) char16_t[kCodePoints]());
+  const unsigned codePage = platform::windowsCodePage(encoding);
   const IconvDescriptor back("UTF-16LE", encoding.c_str());
-  if (characters && back) {
+  if (characters && codePage != 0) {
+    built->windowsCodePage = codePage;
+    for (char32_t c = 0x80; c < kCodePoints; ++c) {
+      const std::uint16_t code = table[c];
+      if (code == 0 || characters[code] != 0) continue;
+      const char form[2] = {static_cast<char>(code < 0x100 ? code : code >> 8),
+                            static_cast<char>(code & 0xFF)};
+      characters[code] = platform::windowsCharacter(codePage, form, code < 0x100 ? 1 : 2);
+    }
+    built->characters = std::move(characters);
+  } else if (characters && back) {
     for (char32_t c = 0x80; c < kCodePoints; ++c) {
       const std::uint16_t code = table[c];
       if (code == 0 || characters[code] != 0) continue;
@@ -255,7 +271,8 @@ TextConverter::TextConverter(std::string_view encoding, Route route)
 }
 
 TextEncoding TextConverter::textEncoding() const {
-  return {encoding_, whole_ != nullptr ? whole_->characters.get() : nullptr};
+  if (whole_ == nullptr) return {encoding_, nullptr, false};
+  return {encoding_, whole_->characters.get(), whole_->windowsCodePage != 0};
 }
 
 bool TextConverter::readsBackAs(std::string_view converted, std::string_view text) {
@@ -308,6 +325,7 @@ std::optional<std::size_t> decodeStored(const TextEncoding& encoding, std::strin
       readThroughTable(encoding.characters, bytes, out);
       return units;
     }
+    if (encoding.charactersOnly) return std::nullopt;  // Windows would read it otherwise
   }
   // libiconv, from the initial state, as the text was converted.
   std::optional<IconvDescriptor> opened;

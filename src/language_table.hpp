@@ -28,6 +28,9 @@ struct StoredText {
 struct TextEncoding {
   std::string name;
   const char16_t* characters = nullptr;
+  // Only characters reads the texts: they are read as Windows reads its code page, which
+  // libiconv need not agree with.
+  bool charactersOnly = false;
 };
 
 // The texts of one language. A key occurs once; the first insertion wins.

@@ -2,8 +2,10 @@
 // is what libiconv itself makes of it in the chosen encoding, or the text as read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "i18nres/i18nres.h"
 #include "iconv_call.hpp"  // the library's own header-only iconv call, not its code
@@ -118,6 +120,77 @@ TEST_F(Encoding, TakesOnlyWhatACharPointerCanCarry) {
 }
 
 #ifdef _WIN32
+// A narrow text in a Windows code page chosen by name means on Windows what the file says:
+// every character of the Basic Multilingual Plane, alone in its text, is handed out in a
+// form that MultiByteToWideChar reads back as that very character, or as read (UTF-8). Its
+// UTF-16 text is the character, either way.
+TEST_F(Encoding, NarrowTextsInAWindowsCodePageReadAsWindowsReadsThem) {
+  std::string file;
+  std::vector<std::u16string> characters;
+  for (char32_t c = 0x80; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    char utf8[4];
+    const std::size_t length = c < 0x800 ? 2 : 3;
+    if (length == 2) {
+      utf8[0] = static_cast<char>(0xC0 | c >> 6);
+      utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8[0] = static_cast<char>(0xE0 | c >> 12);
+      utf8[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    file += "#" + std::to_string(characters.size()) + "=" + std::string(utf8, length) + "\n";
+    characters.push_back(std::u16string(1, static_cast<char16_t>(c)));
+  }
+  TempDir sweep;
+  sweep.write("lang_all.properties", file);
+  for (const unsigned codePage : {932u, 936u, 950u, 949u, 1252u}) {
+    const std::string name = "CP" + std::to_string(codePage);
+    ASSERT_EQ(setI18nResEncoding(name.c_str()), 0) << name;
+    clearI18nResources();
+    loadI18nResources(sweep.str().c_str());
+    std::size_t converted = 0, otherwise = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      const std::string key = std::to_string(i);
+      const std::optional<std::string> narrow = text("all", key.c_str());
+      ASSERT_TRUE(narrow) << key;
+      wchar_t* wide = nullptr;
+      getI18nResW("all", key.c_str(), &wide);
+      ASSERT_NE(wide, nullptr);
+      EXPECT_EQ(static_cast<char16_t>(wide[0]), characters[i][0]) << name << " " << key;
+      freeI18nResW(wide);
+      wchar_t read[4] = {};
+      const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, narrow->data(),
+                                            static_cast<int>(narrow->size()), read, 4);
+      if (units == 1 && static_cast<char16_t>(read[0]) == characters[i][0]) {
+        ++converted;
+        continue;
+      }
+      // Else it must be the file's UTF-8 as read.
+      const int back = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, narrow->data(),
+                                           static_cast<int>(narrow->size()), read, 4);
+      EXPECT_TRUE(back == 1 && static_cast<char16_t>(read[0]) == characters[i][0])
+          << name << ": U+" << std::hex << static_cast<unsigned>(characters[i][0])
+          << " comes back as another character";
+      ++otherwise;
+    }
+    EXPECT_GT(converted, 100u) << name;
+    std::printf("%s: %zu characters converted, %zu as read\n", name.c_str(), converted, otherwise);
+  }
+  // The characters Windows reads otherwise than libiconv writes them are handed out as read.
+  ASSERT_EQ(setI18nResEncoding("CP932"), 0);
+  clearI18nResources();
+  TempDir wave;
+  wave.write("lang_ja.properties",
+             "#wave=1\xE3\x80\x9C"
+             "10\n#a=\xE3\x81\x82\n");
+  loadI18nResources(wave.str().c_str());
+  EXPECT_EQ(text("ja", "wave"),
+            "1\xE3\x80\x9C"
+            "10");                         // 〜 as read
+  EXPECT_EQ(text("ja", "a"), "\x82\xA0");  // あ converted
+}
+
 // "ANSI" is the process's code page: 936 or 1252 in the runs under Wine.
 TEST_F(Encoding, AnsiIsTheProcesssCodePage) {
   const std::string page = "CP" + std::to_string(GetACP());

@@ -57,6 +57,14 @@ void adviseSparseBlock(void* block, std::size_t size) noexcept;
 // large page does, so that large pages can cover all of it.
 void* allocateLargeBlock(std::size_t size) noexcept;
 
+// The Windows code page that an encoding name gives ("CP932", "windows-1252", letter case
+// ignored) when Windows has it; 0 for other names, and everywhere but on Windows.
+unsigned windowsCodePage(std::string_view encoding) noexcept;
+
+// The character that Windows itself (MultiByteToWideChar) reads a one- or two-byte form
+// of code page as, or 0 when it reads none or more than one.
+char16_t windowsCharacter(unsigned codePage, const char* form, std::size_t size) noexcept;
+
 // Fills size bytes at out from the system's randomness (getrandom, rand_s); false when
 // it has none to give.
 bool fillRandom(void* out, std::size_t size) noexcept;

@@ -147,6 +147,13 @@ bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
 
 void releaseLibiconv() noexcept {}
 
+unsigned windowsCodePage(std::string_view /*encoding*/) noexcept { return 0; }
+
+char16_t windowsCharacter(unsigned /*codePage*/, const char* /*form*/,
+                          std::size_t /*size*/) noexcept {
+  return 0;
+}
+
 bool fillRandom(void* out, std::size_t size) noexcept {
   auto* bytes = static_cast<unsigned char*>(out);
   while (size > 0) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ascii.hpp"
 #include "platform.hpp"
 
 namespace i18nres::platform {
@@ -79,6 +80,31 @@ PathKind pathKind(const std::string& path) noexcept {
 }
 
 std::optional<std::string> ansiEncodingName() { return "CP" + std::to_string(GetACP()); }
+
+unsigned windowsCodePage(std::string_view encoding) noexcept {
+  std::string_view digits;
+  if (startsWithIgnoringAsciiCase(encoding, "CP")) {
+    digits = encoding.substr(2);
+  } else if (startsWithIgnoringAsciiCase(encoding, "WINDOWS-")) {
+    digits = encoding.substr(8);
+  } else {
+    return 0;
+  }
+  if (digits.empty() || digits.size() > 5) return 0;
+  unsigned codePage = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    codePage = codePage * 10 + static_cast<unsigned>(c - '0');
+  }
+  return IsValidCodePage(codePage) ? codePage : 0;
+}
+
+char16_t windowsCharacter(unsigned codePage, const char* form, std::size_t size) noexcept {
+  wchar_t units[2];
+  const int count =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, form, static_cast<int>(size), units, 2);
+  return count == 1 ? static_cast<char16_t>(units[0]) : 0;
+}
 
 // Large pages need a privilege that hosts do not hold, so blocks stay as they are.
 void adviseLargeBlock(void* /*block*/, std::size_t /*size*/) noexcept {}

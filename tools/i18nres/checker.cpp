@@ -148,6 +148,8 @@ class Collector : public LoadObserver {
     ++summary().entries;
     if (handsOutChosenEncoding(converted.conversion)) {
       ++summary().converted;
+      if (lookalikes_ && converted.conversion == Conversion::Converted)
+        warnOfWindowsReading(line, keyText, text, converted.text);
       return;
     }
     ++summary().asRead;
@@ -245,6 +247,29 @@ class Collector : public LoadObserver {
       i += decoded->second;
     }
     for (const char32_t c : lacked) ++summary().lackedCharacters[c];
+  }
+
+  // A GB2312 text that a code-page-936 Windows shows otherwise than the file has it: some
+  // GB2312 codes are other characters there (A1A4 is U+30FB in GB2312, U+00B7 to Windows).
+  void warnOfWindowsReading(std::size_t line, const std::string& key, std::string_view text,
+                            std::string_view gb2312) {
+    const std::optional<std::string> shownThere = convertAll("UTF-8", "CP936", gb2312);
+    if (!shownThere || *shownThere == text) return;
+    // The first character that differs, for the message.
+    std::size_t at = 0;
+    while (at < text.size() && at < shownThere->size() && text[at] == (*shownThere)[at]) ++at;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    const auto written = decodeUtf8(text, at);
+    const auto shownAs = decodeUtf8(*shownThere, at);
+    if (!written || !shownAs) return;
+    Finding& finding =
+        add(line, FindingKind::WindowsShowsOtherwise,
+            "the text of '" + shown(key) + "' goes out in GB2312, where " +
+                codePointName(written->first) + " has a code that a code-page-936 Windows " +
+                "shows as " + codePointName(shownAs->first));
+    finding.key = key;
+    finding.facts["codePoint"] = written->first;
+    finding.facts["shownCodePoint"] = shownAs->first;
   }
 
   // Explains a character that has no form in the encoding, or malformed UTF-8 at offset.

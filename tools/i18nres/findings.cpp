@@ -57,6 +57,11 @@ constexpr FindingType kFindingTypes[] = {
     {FindingKind::NotConverted, "not-converted", E,
      "the converter could not be opened or would substitute, so the text is handed out as read",
      kSeeAll, nullptr, "not-converted"},
+    {FindingKind::WindowsShowsOtherwise, "windows-shows-otherwise", W,
+     "the text converts to GB2312, but a code-page-936 Windows shows one of its codes as "
+     "another character",
+     "write the character Windows shows, or have the host set CP936", nullptr,
+     "windows-shows-otherwise"},
 };
 
 constexpr bool inKindOrder() {
@@ -66,7 +71,8 @@ constexpr bool inKindOrder() {
   return true;
 }
 static_assert(inKindOrder(), "findingType finds a kind's row by its number");
-static_assert(std::size(kFindingTypes) == static_cast<std::size_t>(FindingKind::NotConverted) + 1,
+static_assert(std::size(kFindingTypes) ==
+                  static_cast<std::size_t>(FindingKind::WindowsShowsOtherwise) + 1,
               "every kind has its row");
 
 }  // namespace

@@ -25,6 +25,7 @@ enum class FindingKind : std::uint8_t {
   TruncatedUtf8,
   TooLong,
   NotConverted,
+  WindowsShowsOtherwise,
 };
 
 // What every finding of one kind shares.

@@ -6,9 +6,7 @@
 #include <string>
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -61,29 +59,6 @@ TEST(CheckCommand, SaysWhatTheLibraryPassesOverAsNoRegularFile) {
 #endif
 
 #ifndef _WIN32
-// The peak resident memory, in bytes, of the checker run with arguments in a fresh child,
-// so that no earlier command's peak counts; 0 when it could not be measured.
-std::size_t peakOfCheck(const std::string& arguments) {
-  int pipe_[2];
-  if (pipe(pipe_) != 0) return 0;
-  const pid_t child = fork();
-  if (child < 0) return 0;
-  if (child == 0) {
-    cli(arguments);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-    _exit(write(pipe_[1], &peak, sizeof peak) == sizeof peak ? 0 : 1);
-  }
-  close(pipe_[1]);
-  std::size_t peak = 0;
-  if (read(pipe_[0], &peak, sizeof peak) != sizeof peak) peak = 0;
-  close(pipe_[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return peak;
-}
-
 // check keeps no finding: what it shows is written as it is found, and what it does not
 // show is counted. 400,000 findings would take some 180 MB were they kept.
 TEST(CheckCommand, HoldsNoMoreThanItShowsWhateverTheFindings) {
@@ -97,8 +72,8 @@ TEST(CheckCommand, HoldsNoMoreThanItShowsWhateverTheFindings) {
   bytes = std::string();
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   for (const char* options : {"", "--all ", "--json "}) {
-    const std::size_t peak =
-        peakOfCheck(std::string("check ") + options + dir.str() + " >/dev/null");
+    const std::string arguments = std::string("check ") + options + dir.str() + " >/dev/null";
+    const std::size_t peak = peakOfChild([&arguments] { return cli(arguments).status == 1; });
     ASSERT_NE(peak, 0u) << options;
     EXPECT_LT(peak, 32 * kMiB) << options;
   }

@@ -2,7 +2,6 @@
 // gives the answers that the format rules give.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,33 +182,6 @@ TEST(HostileFiles, MemoryFollowsTheEntriesNotTheLines) {
   }
 }
 
-// The peak resident memory, in bytes, of a child process that loads dir: a fresh process,
-// so that the peak is the load's alone. 0 when the child failed.
-std::size_t peakOfLoadInAChild(const TempDir& dir) {
-  int pipe_[2];
-  if (pipe(pipe_) != 0) return 0;
-  const pid_t child = fork();
-  if (child < 0) return 0;
-  if (child == 0) {
-    Catalogue catalogue;
-    loadLanguageDirectory(catalogue, dir.str());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-    const bool loaded =
-        catalogue.findLanguage("x") != nullptr && catalogue.findLanguage("x")->size() == 200;
-    const std::size_t report = loaded ? peak : 0;
-    _exit(write(pipe_[1], &report, sizeof report) == sizeof report ? 0 : 1);
-  }
-  close(pipe_[1]);
-  std::size_t peak = 0;
-  if (read(pipe_[0], &peak, sizeof peak) != sizeof peak) peak = 0;
-  close(pipe_[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return peak;
-}
-
 TEST(HostileFiles, EntriesAmongManyHashLinesTakeMemoryByEntriesUnderHugePagesToo) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
@@ -222,7 +194,11 @@ TEST(HostileFiles, EntriesAmongManyHashLinesTakeMemoryByEntriesUnderHugePagesToo
   TempDir dir;
   dir.write("lang_x.properties", bytes);
   bytes = std::string();
-  const std::size_t peak = peakOfLoadInAChild(dir);
+  const std::size_t peak = test::peakOfChild([&dir] {
+    Catalogue catalogue;
+    loadLanguageDirectory(catalogue, dir.str());
+    return catalogue.findLanguage("x") != nullptr && catalogue.findLanguage("x")->size() == 200;
+  });
   ASSERT_NE(peak, 0u);
   EXPECT_LT(peak, 48 * kMiB);  // the test's own pages included; the load takes a few
 }

@@ -1,5 +1,12 @@
 #include "support.hpp"
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -65,6 +72,31 @@ void setEnvironment(const char* name, const char* value) {
   }
 #endif
 }
+
+#ifndef _WIN32
+std::size_t peakOfChild(const std::function<bool()>& work) {
+  int pipe_[2];
+  if (pipe(pipe_) != 0) return 0;
+  const pid_t child = fork();
+  if (child < 0) return 0;
+  if (child == 0) {
+    const bool done = work();
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto peak = static_cast<std::size_t>(std::max(self.ru_maxrss, children.ru_maxrss)) * 1024;
+    const std::size_t report = done ? peak : 0;
+    _exit(write(pipe_[1], &report, sizeof report) == sizeof report ? 0 : 1);
+  }
+  close(pipe_[1]);
+  std::size_t peak = 0;
+  if (read(pipe_[0], &peak, sizeof peak) != sizeof peak) peak = 0;
+  close(pipe_[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return peak;
+}
+#endif
 
 std::string fixturePath(const std::string& relative) {
   return std::string(I18NRES_FIXTURES) + "/" + relative;

@@ -1,7 +1,9 @@
 // Small helpers shared by the tests: temporary directories and byte strings.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,13 @@ std::string hex(std::string_view pairs);
 
 // Sets or, with a null value, removes an environment variable.
 void setEnvironment(const char* name, const char* value);
+
+#ifndef _WIN32
+// The peak resident memory, in bytes, of work run in a fresh child process (and of the
+// processes it waits for), so that no earlier peak of this one counts; 0 when work gave
+// false or the peak could not be had.
+std::size_t peakOfChild(const std::function<bool()>& work);
+#endif
 
 // The directory of the fixtures shipped with the tests.
 std::string fixturePath(const std::string& relative);

@@ -77,16 +77,24 @@ PathKind pathKind(const std::string& path) noexcept {
 
 std::optional<std::string> ansiEncodingName() { return std::nullopt; }
 
+namespace {
+
+// Gives madvise's advice for the whole pages of page bytes within a block.
+void adviseWholePages(void* block, std::size_t size, std::uintptr_t page, int advice) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (start + size) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
+}  // namespace
+
 void adviseLargeBlock(void* block, std::size_t size) noexcept {
 #if defined(MADV_HUGEPAGE)
   // Transparent huge pages, where the system offers them for blocks that ask: a large
   // table then costs one page fault per 2 MiB it fills rather than one per 4 KiB.
   constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-  if (size < 2 * kHugePage) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (size >= 2 * kHugePage) adviseWholePages(block, size, kHugePage, MADV_HUGEPAGE);
 #else
   static_cast<void>(block);
   static_cast<void>(size);
@@ -95,11 +103,7 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept {
 
 void adviseSparseBlock(void* block, std::size_t size) noexcept {
 #if defined(MADV_NOHUGEPAGE)
-  constexpr std::uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t last = (start + size) & ~(kPage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+  adviseWholePages(block, size, 4096, MADV_NOHUGEPAGE);
 #else
   static_cast<void>(block);
   static_cast<void>(size);

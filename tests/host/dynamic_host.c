@@ -3,25 +3,11 @@
    Usage: dynamic_host RESOURCE_DIRECTORY */
 #include <windows.h>
 
-/* The exported names: decorated stdcall names in the 32-bit DLL, plain ones in the 64-bit. */
-#ifdef _WIN64
-#define I18NRES_NAME(name, bytes) #name
-#else
-#define I18NRES_NAME(name, bytes) "_" #name "@" #bytes
-#endif
+#include "dll_entries.h"
 
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
-
-typedef int(__stdcall* ClearFn)(void);
-typedef int(__stdcall* GetFn)(const char*, const char*, char**);
-typedef int(__stdcall* LoadFileFn)(const char*, const char*);
-typedef int(__stdcall* LoadDirFn)(const char*);
-typedef void(__stdcall* FreeFn)(char*);
-typedef int(__stdcall* SetEncodingFn)(const char*);
-typedef int(__stdcall* GetWFn)(const char*, const char*, wchar_t**);
-typedef void(__stdcall* FreeWFn)(wchar_t*);
 
 static int failures = 0;
 

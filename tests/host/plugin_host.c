@@ -5,19 +5,11 @@
    libiconv-2.dll may be used (its texts read "PWNED"). */
 #include <windows.h>
 
+#include "dll_entries.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
-
-#ifdef _WIN64
-#define I18NRES_NAME(name, bytes) #name
-#else
-#define I18NRES_NAME(name, bytes) "_" #name "@" #bytes
-#endif
-
-typedef int(__stdcall* LoadDirFn)(const char*);
-typedef int(__stdcall* GetFn)(const char*, const char*, char**);
-typedef void(__stdcall* FreeFn)(char*);
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

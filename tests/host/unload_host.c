@@ -4,19 +4,10 @@
    Usage: unload_host RESOURCE_DIRECTORY */
 #include <windows.h>
 
-/* The exported names: decorated stdcall names in the 32-bit DLL, plain ones in the 64-bit. */
-#ifdef _WIN64
-#define I18NRES_NAME(name, bytes) #name
-#else
-#define I18NRES_NAME(name, bytes) "_" #name "@" #bytes
-#endif
+#include "dll_entries.h"
 
 #include <stdio.h>
 #include <string.h>
-
-typedef int(__stdcall* LoadDirFn)(const char*);
-typedef int(__stdcall* GetFn)(const char*, const char*, char**);
-typedef void(__stdcall* FreeFn)(char*);
 
 enum { kSettle = 10, kCycles = 1000, kLimit = 512 * 1024 };
 

@@ -1,5 +1,6 @@
 #include "po.hpp"
 #include "key_hash.hpp"
+#include "shown.hpp"
 #include "utf8.hpp"
 
 #include <cctype>
@@ -279,30 +280,14 @@ PoFile readPo(std::string_view bytes) { return PoReader().read(bytes); }
 std::string poString(std::string_view bytes) {
   std::string out = "\"";
   for (const char c : bytes) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
+    if (const char* escape = cEscape(c)) {
+      out += escape;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
     }
   }
   return out + "\"";

@@ -30,6 +30,23 @@ void appendHex(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
+const char* cEscape(char c) noexcept {
+  switch (c) {
+    case '\\':
+      return "\\\\";
+    case '"':
+      return "\\\"";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    default:
+      return nullptr;
+  }
+}
+
 std::string shown(std::string_view bytes) {
   if (!needsQuotes(bytes)) return std::string(bytes);
   std::string out = "\"";
@@ -42,28 +59,12 @@ std::string shown(std::string_view bytes) {
       appendHex(out, sequence);
       continue;
     }
-    switch (decoded->first) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (isControl(decoded->first)) {
-          appendHex(out, sequence);
-        } else {
-          out += sequence;
-        }
+    if (const char* escape = length == 1 ? cEscape(sequence[0]) : nullptr) {
+      out += escape;
+    } else if (isControl(decoded->first)) {
+      appendHex(out, sequence);
+    } else {
+      out += sequence;
     }
   }
   return out + "\"";

@@ -13,4 +13,8 @@ namespace i18nres::tool {
 // UTF-8 as \xNN.
 std::string shown(std::string_view bytes);
 
+// The C escape of a backslash, a double quote, a tab, an LF or a CR ("\\\\" for '\\'), or
+// null for any other byte: what PO strings and quoted names both write.
+const char* cEscape(char c) noexcept;
+
 }  // namespace i18nres::tool

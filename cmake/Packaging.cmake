@@ -183,13 +183,15 @@ gettext PO files and imports translations back.")
   # The shared library's package has ldconfig run by a trigger, as Debian does it.
   file(WRITE ${licences}/triggers "activate-noawait ldconfig\n")
   # A symbols file, made from the linker's list of exports, so that a dependent needs the
-  # release that first had the exports it uses (each came with this one or before).
-  file(STRINGS ${PROJECT_SOURCE_DIR}/src/i18nres.map exports REGEX "^ +[A-Za-z0-9_]+;$")
+  # release that first had the exports it uses: each names the release that added it.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/src/i18nres.map exports
+       REGEX "^ +[A-Za-z0-9_]+; /\\* since [0-9.]+ \\*/$")
   set(symbols "libi18nres.so.${PROJECT_VERSION_MAJOR} libi18nres1 #MINVER#\n")
+  string(APPEND symbols "* Build-Depends-Package: libi18nres-dev\n")
   foreach(export IN LISTS exports)
-    string(STRIP "${export}" export)
-    string(REPLACE ";" "" export "${export}")
-    string(APPEND symbols " ${export}@Base ${PROJECT_VERSION}\n")
+    string(REGEX REPLACE "^ +([A-Za-z0-9_]+); /\\* since ([0-9.]+) \\*/$" "\\1@Base \\2" line
+                         "${export}")
+    string(APPEND symbols " ${line}\n")
   endforeach()
   file(WRITE ${licences}/symbols "${symbols}")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers ${licences}/symbols)

@@ -21,10 +21,14 @@ lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the READ
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
 work=$(mktemp -d)
 trap 'purge; rm -rf "$work"' EXIT
-# The symbols file names exactly the library's exports.
+# The symbols file names exactly the library's exports, each with the release that added it.
 dpkg-deb -x build/release/libi18nres1_*.deb "$work/runtime"
-dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./symbols |
-  awk 'NR > 1 { sub(/@.*/, "", $1); print $1 }' | sort >"$work/symbols"
+dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./symbols >"$work/symbols-file"
+awk 'NR > 1 && $1 != "*" { sub(/@.*/, "", $1); print $1 }' "$work/symbols-file" | sort >"$work/symbols"
+for line in "* Build-Depends-Package: libi18nres-dev" " getI18nRes@Base 1.0.0" \
+            " setI18nResEncoding@Base 1.1.0" " getI18nResW@Base 1.1.0"; do
+  grep -qxF "$line" "$work/symbols-file" || { echo "the symbols file lacks '$line'" >&2; exit 1; }
+done
 nm -D --defined-only "$work"/runtime/usr/lib/*/libi18nres.so.1 | awk '{ print $3 }' | sort >"$work/exports"
 diff -u "$work/exports" "$work/symbols" || { echo "the symbols file does not name the exports" >&2; exit 1; }
 # Each package's copyright covers what it holds; the changelog comes from CHANGELOG.md.
@@ -69,7 +73,19 @@ cc tests/consumer/consumer.c "${flags[@]}" -o "$work/consumer"
 printf '#include <i18nres/i18nres.hpp>\nint main() { i18nres::loadDirectory("tests/fixtures/res");\n  return i18nres::get("en", "title") == "Save as" ? 0 : 1; }\n' > "$work/host.cpp"
 c++ -std=c++17 "$work/host.cpp" "${flags[@]}" -o "$work/cpp_host"
 "$work/cpp_host"
-i18nres --version
+# Every artefact says the one version, project()'s in CMakeLists.txt.
+version=$(sed -n 's/^project(i18nres VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for package in "${packages[@]}"; do
+  [[ $(dpkg-query -W -f='${Version}' "$package") == "$version" ]] ||
+    { echo "$package is not version $version" >&2; exit 1; }
+done
+[[ $(i18nres --version) == "i18nres $version" ]] || { echo "--version is not $version" >&2; exit 1; }
+[[ $(pkg-config --modversion i18nres) == "$version" ]] || { echo "i18nres.pc is not $version" >&2; exit 1; }
+compgen -G "/usr/lib/*/libi18nres.so.$version" >/dev/null ||
+  { echo "no libi18nres.so.$version" >&2; exit 1; }
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(v C)\nfind_package(i18nres %s EXACT REQUIRED)\n' \
+  "$version" >"$work/CMakeLists.txt"
+cmake -S "$work" -B "$work/cmake-build" >/dev/null || { echo "find_package(i18nres $version EXACT) fails" >&2; exit 1; }
 [[ -f /usr/share/man/man1/i18nres.1.gz ]] || { echo "the i18nres package has no manual page" >&2; exit 1; }
 i18nres check examples/res >/dev/null
 echo "Debian packages: lintian clean of errors; installed, used and purged"

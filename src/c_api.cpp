@@ -30,38 +30,46 @@ char* copyText(std::string_view text) noexcept {
   return copy;
 }
 
+// A malloc'ed copy of units of text, NUL-terminated; null when memory is short.
+char16_t* copyUnits(const char16_t* units, std::size_t count) noexcept {
+  auto* copy = static_cast<char16_t*>(std::malloc((count + 1) * sizeof(char16_t)));
+  if (copy == nullptr) return nullptr;
+  if (count > 0) std::memcpy(copy, units, count * sizeof(char16_t));
+  copy[count] = 0;
+  return copy;
+}
+
+// An encoded text with forms its table does not hold, read by libiconv: out of line, with
+// room for the longest (511 bytes, and one unit or none a byte).
+[[gnu::noinline]] char16_t* copyThroughLibiconv(const i18nres::TextEncoding& encoding,
+                                                std::string_view text) noexcept {
+  char16_t decoded[i18nres::TextConverter::kBufferSize];
+  const std::optional<std::size_t> units = i18nres::decodeStored(encoding, text, decoded);
+  return units ? copyUnits(decoded, *units) : nullptr;
+}
+
 // What getI18nResW hands out: a malloc'ed UTF-16 copy of a found text, exactly (length + 1)
 // units, NUL-terminated; null when memory is short or an encoded text does not read back.
-i18nres_char16* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
-  static_assert(sizeof(i18nres_char16) == sizeof(char16_t), "a UTF-16 unit is 16 bits");
+char16_t* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
   const std::string_view text = found.stored.text;
-  char16_t* copy = nullptr;
-  std::size_t units = 0;
   const i18nres::TextEncoding& encoding = found.table->textEncoding();
+  std::size_t units = 0;
   if (!found.stored.encoded) {
     units = i18nres::utf16Length(text);
-    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
-    if (copy == nullptr) return nullptr;
-    i18nres::toUtf16(text, copy);
-  } else if (encoding.characters != nullptr &&
-             (units = i18nres::unitsThroughTable(encoding.characters, text)) !=
+  } else if (encoding.characters == nullptr ||
+             (units = i18nres::unitsThroughTable(encoding.characters, text)) ==
                  std::string_view::npos) {
-    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
-    if (copy == nullptr) return nullptr;
+    return copyThroughLibiconv(encoding, text);
+  }
+  auto* copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+  if (copy == nullptr) return nullptr;
+  if (found.stored.encoded) {
     i18nres::readThroughTable(encoding.characters, text, copy);
   } else {
-    // Forms the table does not hold: libiconv reads them. At most 511 bytes, and one unit
-    // or none a byte.
-    char16_t decoded[i18nres::TextConverter::kBufferSize];
-    const std::optional<std::size_t> length = i18nres::decodeStored(encoding, text, decoded);
-    if (!length) return nullptr;
-    units = *length;
-    copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
-    if (copy == nullptr) return nullptr;
-    if (units > 0) std::memcpy(copy, decoded, units * sizeof(char16_t));
+    i18nres::toUtf16(text, copy);
   }
   copy[units] = 0;
-  return reinterpret_cast<i18nres_char16*>(copy);
+  return copy;
 }
 
 }  // namespace
@@ -105,7 +113,8 @@ I18NRES_EXPORT int I18NRES_CALL getI18nResW(const char* language, const char* ke
   *text = nullptr;
   if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
   const i18nres::Catalogue::Found found = theCatalogue.storedTextOf(language, key);
-  if (found.table != nullptr) *text = copyUtf16(found);
+  static_assert(sizeof(i18nres_char16) == sizeof(char16_t), "a UTF-16 unit is 16 bits");
+  if (found.table != nullptr) *text = reinterpret_cast<i18nres_char16*>(copyUtf16(found));
   return 0;
 }
 

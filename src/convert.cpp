@@ -123,6 +123,14 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
     }
     built->characters = std::move(characters);
   }
+  // A character whose form reads back as another (or as none) is left to libiconv, whose
+  // conversion is then read back before it counts: every text the table converts reads
+  // back as itself, and needs no second look.
+  if (built->characters) {
+    for (char32_t c = 0x80; c < kCodePoints; ++c) {
+      if (table[c] != 0 && built->characters[table[c]] != c) table[c] = 0;
+    }
+  }
   built->codes = std::move(table);
   return built;
 }
@@ -265,8 +273,12 @@ TextConverter::TextConverter(std::string_view encoding, Route route)
   if (!descriptor_) return;
   if (const EncodingTable* table = tableFor(encoding)) {
     keepsAscii_ = table->keepsAscii;
-    if (route == Route::TableFirst) table_ = table->codes.get();
-    if (table->characters) whole_ = table;
+    // The table converts only where it reads its forms back too, so that every text it
+    // converts can be given back.
+    if (table->characters) {
+      whole_ = table;
+      if (route == Route::TableFirst) table_ = table->codes.get();
+    }
   }
 }
 
@@ -305,13 +317,12 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
     return {text, Conversion::TooLong, kBufferSize - 1};
   }
   if (!descriptor_) return {text, Conversion::NoConverter};
-  ConvertedText converted{text, Conversion::NoConverter};
   if (table_ != nullptr) {
-    if (const auto length = convertThroughTable(table_, text, buffer_.get())) {
-      converted = {std::string_view(buffer_.get(), *length), Conversion::Converted};
-    }
+    // The table holds only forms that read back as their characters.
+    if (const auto length = convertThroughTable(table_, text, buffer_.get()))
+      return {std::string_view(buffer_.get(), *length), Conversion::Converted};
   }
-  if (converted.conversion != Conversion::Converted) converted = convertWithLibiconv(text);
+  const ConvertedText converted = convertWithLibiconv(text);
   if (converted.conversion == Conversion::Converted && !readsBackAs(converted.text, text))
     return {text, Conversion::Irreversible, 0};
   return converted;

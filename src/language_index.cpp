@@ -1,7 +1,6 @@
 #include "language_index.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace i18nres {
 
@@ -80,12 +79,6 @@ const Language* LanguageIndex::search(std::string_view name) const noexcept {
   if (found != nullptr && name.find('\0') == std::string_view::npos)
     lastFound_.store(found, std::memory_order_relaxed);
   return found;
-}
-
-const Language* LanguageIndex::exact(const char* name) const noexcept {
-  const Language* last = lastFound_.load(std::memory_order_relaxed);
-  if (last != nullptr && std::strcmp(last->first.c_str(), name) == 0) return last;
-  return search(name);
 }
 
 void LanguageIndex::clear() noexcept {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +44,11 @@ class LanguageIndex {
   }
   // The same for a host's NUL-terminated name: one strcmp with the language found last,
   // where a string_view would take a strlen and then a comparison.
-  const Language* exact(const char* name) const noexcept;
+  [[gnu::always_inline]] const Language* exact(const char* name) const noexcept {
+    const Language* last = lastFound_.load(std::memory_order_relaxed);
+    if (last != nullptr && std::strcmp(last->first.c_str(), name) == 0) return last;
+    return search(name);
+  }
 
   // Forgets every language.
   void clear() noexcept;

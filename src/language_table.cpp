@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/platform.hpp"
 
@@ -216,7 +217,7 @@ std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t& 
   }
   if (keyed_) hash = keyedHash(key);
   std::size_t slot = kPresent;
-  if (lookUpBuilding(key, hash, &slot).text.data() != nullptr) return kPresent;
+  if (lookUpBuilding<std::string_view>(key, hash, &slot).data() != nullptr) return kPresent;
   // Groups past the home group, counted round the end of the index.
   if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups)
       [[unlikely]] {
@@ -229,7 +230,7 @@ std::size_t LanguageTable::slotOnceKeyed(std::string_view key, std::size_t& hash
   becomeKeyed();
   hash = keyedHash(key);
   std::size_t slot = kPresent;
-  lookUpBuilding(key, hash, &slot);
+  lookUpBuilding<std::string_view>(key, hash, &slot);
   return slot;
 }
 
@@ -281,8 +282,24 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
 // firstVacancy looks. A hit's length comes from its slot, and where its text starts follows
 // from the key that was asked for: so the host's copy can be sized while the record is still
 // on its way from memory, and only the key comparison waits for it.
-StoredText LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
-                                         std::size_t* vacancy) const noexcept {
+namespace {
+
+// A lookup's result in the form its caller asked for.
+template <typename Result>
+[[gnu::always_inline]] inline Result found(std::string_view text, bool encoded) noexcept {
+  if constexpr (std::is_same_v<Result, StoredText>) {
+    return StoredText{text, encoded};
+  } else {
+    static_cast<void>(encoded);
+    return text;
+  }
+}
+
+}  // namespace
+
+template <typename Result>
+Result LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
+                                     std::size_t* vacancy) const noexcept {
   const std::size_t mask = groupMask_;
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
@@ -297,10 +314,10 @@ StoredText LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
         std::uint16_t lengths[2];
         std::memcpy(lengths, record, sizeof lengths);
         if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-          return {std::string_view(record + 4 + key.size(), length),
-                  (lengths[1] & kEncodedShort) != 0};
+          return found<Result>(std::string_view(record + 4 + key.size(), length),
+                               (lengths[1] & kEncodedShort) != 0);
       } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
-        return {held.text, held.encoded};
+        return found<Result>(held.text, held.encoded);
       }
     }
     if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
@@ -312,7 +329,9 @@ StoredText LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
 
 // Reads the key's bucket only when its filter bit is set, then the bucket's records in
 // turn; most buckets hold one.
-StoredText LanguageTable::lookUpFinished(std::string_view key, std::size_t hash) const noexcept {
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUpFinished(
+    std::string_view key, std::size_t hash) const noexcept {
   const std::size_t b = bucketOf(hash, buckets_);
   if ((filters_[b] & filterBit(hash)) == 0) return {};
   const char* record = arena_.get() + starts_[b];
@@ -324,27 +343,34 @@ StoredText LanguageTable::lookUpFinished(std::string_view key, std::size_t hash)
       const char* text = record + 4 + lengths[0];
       const std::size_t length = lengths[1] & ~kEncodedShort;
       if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-        return {std::string_view(text, length), (lengths[1] & kEncodedShort) != 0};
+        return found<Result>(std::string_view(text, length), (lengths[1] & kEncodedShort) != 0);
       record = text + length;
     } else {
       const Record held = recordAt(record);
-      if (sameBytes(held.key, key)) return {held.text, held.encoded};
+      if (sameBytes(held.key, key)) return found<Result>(held.text, held.encoded);
       record = held.text.data() + held.text.size();
     }
   }
   return {};
 }
 
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
+                                                           std::size_t hash) const noexcept {
+  if (finishedFast_) [[likely]]
+    return lookUpFinished<Result>(key, hash);
+  if (keyed_) hash = keyedHash(key);
+  if (finished()) return lookUpFinished<Result>(key, hash);
+  if (!groups_) return {};
+  return lookUpBuilding<Result>(key, hash, nullptr);
+}
+
 std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
-  return storedTextOf(key, hash).text;
+  return lookUp<std::string_view>(key, hash);
 }
 
 StoredText LanguageTable::storedTextOf(std::string_view key, std::size_t hash) const noexcept {
-  if (keyed_) [[unlikely]]
-    hash = keyedHash(key);
-  if (finished()) return lookUpFinished(key, hash);
-  if (!groups_) return {};
-  return lookUpBuilding(key, hash, nullptr);
+  return lookUp<StoredText>(key, hash);
 }
 
 std::vector<std::string_view> LanguageTable::keys() const {
@@ -373,6 +399,7 @@ void LanguageTable::reopen() {
   starts_.reset();
   filters_ = nullptr;
   buckets_ = 0;
+  finishedFast_ = false;
 }
 
 void LanguageTable::layOut() {
@@ -441,6 +468,7 @@ void LanguageTable::layOut() {
   starts_ = std::move(starts);
   filters_ = filters;
   buckets_ = buckets;
+  finishedFast_ = !keyed_;
 }
 
 void LanguageTable::finish() noexcept {

@@ -179,12 +179,17 @@ class LanguageTable {
   [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key, std::size_t& hash);
   // Stores a new key in its slot; may grow, and throws before changing anything.
   void insert(std::size_t slot, std::size_t hash, std::string_view key, StoredText text);
-  // The text of key in a finished table, or a view with a null data().
-  StoredText lookUpFinished(std::string_view key, std::size_t hash) const noexcept;
+  // The text of key in a finished table, or a view with a null data(): as a string_view,
+  // which comes back in registers, or as a StoredText with its form.
+  template <typename Result>
+  Result lookUpFinished(std::string_view key, std::size_t hash) const noexcept;
   // The text of key in the building index, or a view with a null data(); then (if
   // vacancy is given) also the slot where key would go.
-  StoredText lookUpBuilding(std::string_view key, std::size_t hash,
-                            std::size_t* vacancy) const noexcept;
+  template <typename Result>
+  Result lookUpBuilding(std::string_view key, std::size_t hash,
+                        std::size_t* vacancy) const noexcept;
+  template <typename Result>
+  Result lookUp(std::string_view key, std::size_t hash) const noexcept;
   // The first empty slot for this hash in an index of mask + 1 groups.
   static std::size_t firstVacancy(const Group* groups, std::size_t mask, std::size_t hash) noexcept;
   static void fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
@@ -213,6 +218,8 @@ class LanguageTable {
   const std::uint8_t* filters_ = nullptr;
   std::size_t buckets_ = 0;
   bool keyed_ = false;  // hashed by keyedHash rather than hashKey
+  // Finished and hashed by hashKey: the one test that a lookup's usual path makes.
+  bool finishedFast_ = false;
   TextEncoding textEncoding_;
 };
 

@@ -94,32 +94,28 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
   std::unique_ptr<char16_t[]> characters(new (std::nothrow) char16_t[kCodePoints]());
   const unsigned codePage = platform::windowsCodePage(encoding);
   const IconvDescriptor back("UTF-16LE", encoding.c_str());
-  if (characters && codePage != 0) {
+  // The character a form of size bytes reads back as, 0 for none.
+  auto readBack = [&](const char* form, std::size_t size) -> char16_t {
+    if (codePage != 0) return platform::windowsCharacter(codePage, form, size);
+    const char* in = form;
+    std::size_t inLeft = size;
+    unsigned char unit[4];
+    char* out = reinterpret_cast<char*>(unit);
+    std::size_t outLeft = sizeof unit;
+    resetConversion(back.get());
+    const std::size_t result = convertBytes(back.get(), &in, &inLeft, &out, &outLeft);
+    return result == 0 && inLeft == 0 && outLeft == 2
+               ? static_cast<char16_t>(unit[0] | unit[1] << 8)
+               : char16_t{0};
+  };
+  if (characters && (codePage != 0 || back)) {
     built->windowsCodePage = codePage;
     for (char32_t c = 0x80; c < kCodePoints; ++c) {
       const std::uint16_t code = table[c];
       if (code == 0 || characters[code] != 0) continue;
       const char form[2] = {static_cast<char>(code < 0x100 ? code : code >> 8),
                             static_cast<char>(code & 0xFF)};
-      characters[code] = platform::windowsCharacter(codePage, form, code < 0x100 ? 1 : 2);
-    }
-    built->characters = std::move(characters);
-  } else if (characters && back) {
-    for (char32_t c = 0x80; c < kCodePoints; ++c) {
-      const std::uint16_t code = table[c];
-      if (code == 0 || characters[code] != 0) continue;
-      const char form[2] = {static_cast<char>(code < 0x100 ? code : code >> 8),
-                            static_cast<char>(code & 0xFF)};
-      const char* in = form;
-      std::size_t inLeft = code < 0x100 ? 1 : 2;
-      unsigned char unit[4];
-      char* out = reinterpret_cast<char*>(unit);
-      std::size_t outLeft = sizeof unit;
-      resetConversion(back.get());
-      const std::size_t result = convertBytes(back.get(), &in, &inLeft, &out, &outLeft);
-      if (result == 0 && inLeft == 0 && outLeft == 2) {
-        characters[code] = static_cast<char16_t>(unit[0] | unit[1] << 8);
-      }
+      characters[code] = readBack(form, code < 0x100 ? 1 : 2);
     }
     built->characters = std::move(characters);
   }
@@ -293,21 +289,13 @@ bool TextConverter::readsBackAs(std::string_view converted, std::string_view tex
       decodeStored(encoding, converted, readBack_.get(), back_.get());
   if (!units) return false;
   // The text is UTF-8 here: it converted.
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = p + text.size();
+  bool same = true;
   std::size_t at = 0;
-  while (p < end) {
-    const char32_t c = decodeNextUtf8(p, end);
-    if (c == kNotUtf8) return false;
-    if (c < 0x10000) {
-      if (at >= *units || readBack_[at++] != c) return false;
-    } else {
-      if (at + 2 > *units) return false;
-      if (readBack_[at++] != 0xD800 + ((c - 0x10000) >> 10)) return false;
-      if (readBack_[at++] != 0xDC00 + ((c - 0x10000) & 0x3FF)) return false;
-    }
-  }
-  return at == *units;
+  forEachUtf16Unit(text, [&](char16_t unit) {
+    same = same && at < *units && readBack_[at] == unit;
+    ++at;
+  });
+  return same && at == *units;
 }
 
 ConvertedText TextConverter::convertEntryText(std::string_view text) {

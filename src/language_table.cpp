@@ -171,10 +171,10 @@ void LanguageTable::rehashBuildingIndex(std::size_t slotCount) {
   const std::size_t groupCount = slotCount / 8;
   std::unique_ptr<Group[], Free> groups(
       static_cast<Group*>(std::calloc(groupCount, sizeof(Group))));
+  if (!groups) throw std::bad_alloc();
   // Kept on small pages: the index is reserved for every '#' line of a file and is not
   // kept, and a huge page would back 2 MiB of it for each group that one entry touches.
   // On small pages its memory follows the entries.
-  if (!groups) throw std::bad_alloc();
   platform::adviseSparseBlock(groups.get(), groupCount * sizeof(Group));
   const std::size_t mask = groupCount - 1;
   for (std::size_t offset = 0; offset < used_;) {

@@ -61,38 +61,15 @@ std::size_t invalidSequenceLength(const unsigned char* p, const unsigned char* e
   return taken;
 }
 
-namespace {
-
-// Decodes bytes as UTF-8, handing each UTF-16 unit to put.
-template <typename Put>
-void decodeToUtf16(std::string_view bytes, Put&& put) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* const end = p + bytes.size();
-  while (p < end) {
-    const char32_t c = decodeNextUtf8(p, end);
-    if (c == kNotUtf8) {
-      put(char16_t{0xFFFD});
-      p += invalidSequenceLength(p, end);
-    } else if (c < 0x10000) {
-      put(static_cast<char16_t>(c));
-    } else {
-      put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
-  }
-}
-
-}  // namespace
-
 std::size_t utf16Length(std::string_view bytes) noexcept {
   std::size_t units = 0;
-  decodeToUtf16(bytes, [&units](char16_t) { ++units; });
+  forEachUtf16Unit(bytes, [&units](char16_t) { ++units; });
   return units;
 }
 
 std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept {
   std::size_t units = 0;
-  decodeToUtf16(bytes, [out, &units](char16_t unit) { out[units++] = unit; });
+  forEachUtf16Unit(bytes, [out, &units](char16_t unit) { out[units++] = unit; });
   return units;
 }
 

@@ -67,6 +67,26 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view byte
 // U+10FFFF), or else the byte alone. Each is one U+FFFD in UTF-16.
 std::size_t invalidSequenceLength(const unsigned char* p, const unsigned char* end) noexcept;
 
+// Decodes bytes as UTF-8, handing each UTF-16 unit to put: a surrogate pair beyond the
+// Basic Multilingual Plane, and U+FFFD for each invalid sequence.
+template <typename Put>
+void forEachUtf16Unit(std::string_view bytes, Put&& put) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    const char32_t c = decodeNextUtf8(p, end);
+    if (c == kNotUtf8) {
+      put(char16_t{0xFFFD});
+      p += invalidSequenceLength(p, end);
+    } else if (c < 0x10000) {
+      put(static_cast<char16_t>(c));
+    } else {
+      put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+  }
+}
+
 // The number of UTF-16 units of bytes decoded as UTF-8, each invalid sequence counting as
 // one U+FFFD; at most bytes.size().
 std::size_t utf16Length(std::string_view bytes) noexcept;

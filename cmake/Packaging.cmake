@@ -45,6 +45,9 @@ if(WIN32)
                  ${licences}/THIRD-PARTY-NOTICES.txt @ONLY)
   install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT ${documents})
+  # The C# and Pascal declarations of the DLLs' functions.
+  install(FILES ${PROJECT_SOURCE_DIR}/bindings/I18nRes.cs ${PROJECT_SOURCE_DIR}/bindings/i18nres.pas
+          DESTINATION bindings COMPONENT runtime)
   # The resource directories that the README's examples check.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/res ${PROJECT_SOURCE_DIR}/examples/broken
           DESTINATION examples COMPONENT runtime)

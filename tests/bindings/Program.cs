@@ -1,4 +1,4 @@
-// Drives the README's C# declarations against the library: one text, as GB2312 bytes.
+// Drives the C# binding against the library: one text, as GB2312 bytes.
 using System;
 
 static class Program
@@ -23,6 +23,10 @@ static class Program
         // The same text in UTF-16, whatever the encoding.
         if (I18nRes.GetString("zh_CN", "ok") != "\u786E\u5B9A") return 7;
         if (I18nRes.GetString("en", "no such key") != null) return 8;
+        // One file alone: its language answers, the others are gone.
+        I18nRes.ClearResources();
+        if (I18nRes.LoadResource(args[0], "lang_zh_CN.properties") != 0) return 9;
+        if (I18nRes.GetString("zh_CN", "ok") != "\u786E\u5B9A") return 10;
         Console.WriteLine("C#: " + BitConverter.ToString(ok));
         return 0;
     }

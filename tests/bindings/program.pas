@@ -1,4 +1,4 @@
-{ Drives the README's Pascal declarations against the library: one text, as GB2312 bytes. }
+{ Drives the Pascal binding against the library: one text, as GB2312 bytes. }
 program PascalHost;
 
 uses I18nRes;

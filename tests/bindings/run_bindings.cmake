@@ -1,10 +1,12 @@
-# Checks the Windows entry names that the documents give (the README, docs/windows.md and
-# docs/other-languages.md) against src/i18nres.def, then compiles their C# and Pascal
-# declarations, rewritten for Linux as they say, and runs them against the library.
+# Checks the Windows entry names that the documents and the bindings give (the README,
+# docs/windows.md, docs/other-languages.md, bindings/) against src/i18nres.def, then compiles
+# the C# and Pascal bindings, rewritten for Linux as the documents say, and runs them
+# against the library.
 # cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
 # Without LIBDIR the installed library serves; without FPC only the C# host is run.
 set(readme "")
-foreach(document README.md docs/windows.md docs/other-languages.md)
+foreach(document README.md docs/windows.md docs/other-languages.md bindings/I18nRes.cs
+                 bindings/i18nres.pas)
   file(READ ${SOURCE}/${document} text)
   string(APPEND readme "${text}")
 endforeach()
@@ -32,13 +34,9 @@ if(NOT named STREQUAL defined)
   message(FATAL_ERROR "the documents name ${named}; src/i18nres.def exports ${defined}")
 endif()
 
-# A fenced block of the documents, in the Linux form, naming the library as library.
-function(readme_block language library out)
-  string(REGEX MATCH "```${language}\n([^`]*)```" _ "${readme}")
-  if(NOT CMAKE_MATCH_1)
-    message(FATAL_ERROR "docs/other-languages.md has no ${language} block")
-  endif()
-  set(code "${CMAKE_MATCH_1}")
+# A binding, in the Linux form, naming the library as library.
+function(linux_binding file library out)
+  file(READ ${SOURCE}/bindings/${file} code)
   string(REGEX REPLACE "_([A-Za-z0-9]+)@[0-9]+" "\\1" code "${code}")
   string(REPLACE "StdCall" "Cdecl" code "${code}")
   string(REPLACE "stdcall" "cdecl" code "${code}")
@@ -54,7 +52,7 @@ if(LIBDIR)
 endif()
 
 # C# binds at run time, by the file name that the runtime package has.
-readme_block(csharp libi18nres.so.1 csharp)
+linux_binding(I18nRes.cs libi18nres.so.1 csharp)
 file(WRITE ${WORK}/I18nRes.cs "${csharp}")
 execute_process(COMMAND ${MCS} -nologo -out:${WORK}/host.exe ${WORK}/I18nRes.cs
                         ${SOURCE}/tests/bindings/Program.cs COMMAND_ERROR_IS_FATAL ANY)
@@ -64,7 +62,7 @@ if(NOT FPC)
 endif()
 
 # Free Pascal links against the library when it builds, through libi18nres.so.
-readme_block(pascal i18nres pascal)
+linux_binding(i18nres.pas i18nres pascal)
 file(WRITE ${WORK}/i18nres.pas "${pascal}")
 file(COPY ${SOURCE}/tests/bindings/program.pas DESTINATION ${WORK})
 execute_process(COMMAND ${FPC} -v0 -Fl${LIBDIR} -FU${WORK} -o${WORK}/pascal_host

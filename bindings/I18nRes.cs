@@ -1,0 +1,124 @@
+// i18nres for C#: P/Invoke declarations for both Windows DLLs, and helpers that copy each
+// text out and give it back. Add this file to the project, and ship i18nres.dll and
+// libiconv-2.dll of the right size beside the program (see docs/other-languages.md).
+using System;
+using System.Runtime.InteropServices;
+
+static class I18nRes
+{
+    const string Dll = "i18nres.dll";
+
+    // The 32-bit DLL: stdcall, decorated names.
+    static class X86
+    {
+        [DllImport(Dll, EntryPoint = "_loadI18nResources@4", CharSet = CharSet.Ansi,
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int LoadResources(string directory);
+
+        [DllImport(Dll, EntryPoint = "_loadI18nResource@8", CharSet = CharSet.Ansi,
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int LoadResource(string directory, string fileName);
+
+        [DllImport(Dll, EntryPoint = "_getI18nRes@12", CharSet = CharSet.Ansi,
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int GetRes(string language, string key, out IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "_freeI18nRes@4", CallingConvention = CallingConvention.StdCall)]
+        public static extern void FreeRes(IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "_clearI18nResources@0",
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int ClearResources();
+
+        [DllImport(Dll, EntryPoint = "_setI18nResEncoding@4", CharSet = CharSet.Ansi,
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int SetEncoding(string encoding);
+
+        [DllImport(Dll, EntryPoint = "_getI18nResW@12", CharSet = CharSet.Ansi,
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern int GetResW(string language, string key, out IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "_freeI18nResW@4", CallingConvention = CallingConvention.StdCall)]
+        public static extern void FreeResW(IntPtr text);
+    }
+
+    // The 64-bit DLL: x64's one calling convention, plain names.
+    static class X64
+    {
+        [DllImport(Dll, EntryPoint = "loadI18nResources", CharSet = CharSet.Ansi)]
+        public static extern int LoadResources(string directory);
+
+        [DllImport(Dll, EntryPoint = "loadI18nResource", CharSet = CharSet.Ansi)]
+        public static extern int LoadResource(string directory, string fileName);
+
+        [DllImport(Dll, EntryPoint = "getI18nRes", CharSet = CharSet.Ansi)]
+        public static extern int GetRes(string language, string key, out IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "freeI18nRes")]
+        public static extern void FreeRes(IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "clearI18nResources")]
+        public static extern int ClearResources();
+
+        [DllImport(Dll, EntryPoint = "setI18nResEncoding", CharSet = CharSet.Ansi)]
+        public static extern int SetEncoding(string encoding);
+
+        [DllImport(Dll, EntryPoint = "getI18nResW", CharSet = CharSet.Ansi)]
+        public static extern int GetResW(string language, string key, out IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "freeI18nResW")]
+        public static extern void FreeResW(IntPtr text);
+    }
+
+    static readonly bool Wide = Environment.Is64BitProcess;
+
+    public static int LoadResources(string directory) =>
+        Wide ? X64.LoadResources(directory) : X86.LoadResources(directory);
+
+    // One file of the directory, such as "lang_zh_CN.properties".
+    public static int LoadResource(string directory, string fileName) =>
+        Wide ? X64.LoadResource(directory, fileName) : X86.LoadResource(directory, fileName);
+
+    public static int ClearResources() => Wide ? X64.ClearResources() : X86.ClearResources();
+
+    // The encoding of later loads: "GB2312" (the default), "ANSI" (Windows' own code page),
+    // "CP936", "CP950"...; 0 when taken, -1 when not.
+    public static int SetEncoding(string encoding) =>
+        Wide ? X64.SetEncoding(encoding) : X86.SetEncoding(encoding);
+
+    // The text as the file has it, whatever the encoding, or null: UTF-16, as .NET's own.
+    public static string GetString(string language, string key)
+    {
+        IntPtr text;
+        if (Wide) X64.GetResW(language, key, out text); else X86.GetResW(language, key, out text);
+        if (text == IntPtr.Zero) return null;
+        try
+        {
+            return Marshal.PtrToStringUni(text);
+        }
+        finally
+        {
+            if (Wide) X64.FreeResW(text); else X86.FreeResW(text);
+        }
+    }
+
+    // The text's bytes (in the chosen encoding, or UTF-8 where it does not convert), or null.
+    public static byte[] Get(string language, string key)
+    {
+        IntPtr text;
+        if (Wide) X64.GetRes(language, key, out text); else X86.GetRes(language, key, out text);
+        if (text == IntPtr.Zero) return null;
+        try
+        {
+            int length = 0;
+            while (Marshal.ReadByte(text, length) != 0) length++;
+            var bytes = new byte[length];
+            Marshal.Copy(text, bytes, 0, length);
+            return bytes;
+        }
+        finally
+        {
+            if (Wide) X64.FreeRes(text); else X86.FreeRes(text);
+        }
+    }
+}

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building and testing i18nres needs on Debian 12, as root (or with sudo).
 # Usage: scripts/setup.sh [native|all]   (all adds the MinGW-w64 cross compilers, Wine,
-# clang-cl and lld-link, Mono and Free Pascal, and lintian)
+# clang-cl and lld-link, Mono and Free Pascal, lintian, and Xvfb with a CJK font)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
-         clang-tools-14 lld mono-mcs mono-runtime fpc lintian locales)
+         clang-tools-14 lld mono-mcs mono-runtime fpc lintian locales xvfb xauth
+         fontconfig fonts-wqy-zenhei)
 fi
 
 sudo=()

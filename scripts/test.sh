@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
+# Debian's real translations, for the suites that check every text the library hands out.
+scripts/real-texts.sh build/real-texts
 
 suite() {
   echo "== $1"

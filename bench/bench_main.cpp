@@ -245,6 +245,18 @@ void hostLookups(benchmark::State& state, const SizeState& s, const KeyList& key
   });
 }
 
+// The same lookups through the UTF-16 call.
+void hostWideLookups(benchmark::State& state, const SizeState& s, const KeyList& keys) {
+  loadOnly(s.fixture.directory);
+  const char* language = s.fixture.hitLanguage.c_str();
+  askEach(state, keys, [language](const char* key) {
+    i18nres_char16* text = nullptr;
+    getI18nResW(language, key, &text);
+    benchmark::DoNotOptimize(text);
+    freeI18nResW(text);
+  });
+}
+
 // Registers the lookup and load variants of one size.
 void registerSize(SizeState& s, int index) {
   const auto lookup = [&s](const char* name, auto ask) {
@@ -253,6 +265,8 @@ void registerSize(SizeState& s, int index) {
     })->MinTime(0.07);  // short rounds, and many: the machine's drift is slower than a round
   };
   lookup("hit", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.hits); });
+  lookup("hit.wide",
+         [](benchmark::State& state, SizeState& s) { hostWideLookups(state, s, s.hits); });
   lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
     const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.hits,
@@ -547,20 +561,24 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
              small ? 1.15 : 1.25);
     }
     target("miss / floor, " + kSizes[i].name(), ratio(miss.median, missFloor.median), 1.3);
+    if (kSizes[i].languages == 2) {
+      target("UTF-16 hit / hit, " + kSizes[i].name(), ratio(get("hit.wide").median, hit.median),
+             1.3);
+    }
   }
 
   std::printf(
-      "\nA hit through each layer, ns (medians): the C API, Catalogue::textOf and "
-      "LanguageTable::textOf,\neach with the copy; the copy alone; the floors' "
-      "tables with the copy\n%-12s %8s %9s %8s %8s %8s %8s\n",
-      "size", "C API", "catalogue", "table", "copy", "flat", "compact");
+      "\nA hit through each layer, ns (medians): the C API, its UTF-16 call, Catalogue::textOf "
+      "and\nLanguageTable::textOf, each with the copy; the copy alone; the floors' "
+      "tables with the copy\n%-12s %8s %8s %9s %8s %8s %8s %8s\n",
+      "size", "C API", "UTF-16", "catalogue", "table", "copy", "flat", "compact");
   for (const int i : chosen) {
     if (!all.count(i)) continue;
     const Figures& f = all.at(i);
     const auto ns = [&f](const std::string& name) { return figure(f, name).median * 1e9; };
-    std::printf("%-12s %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f\n", kSizes[i].name().c_str(), ns("hit"),
-                ns("hit.catalogue"), ns("hit.table"), ns("hit.copy"), ns("hit.flat"),
-                ns("hit.compact"));
+    std::printf("%-12s %8.1f %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f\n", kSizes[i].name().c_str(),
+                ns("hit"), ns("hit.wide"), ns("hit.catalogue"), ns("hit.table"), ns("hit.copy"),
+                ns("hit.flat"), ns("hit.compact"));
   }
 
   std::printf(

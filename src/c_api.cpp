@@ -50,25 +50,29 @@ char16_t* copyUnits(const char16_t* units, std::size_t count) noexcept {
 
 // What getI18nResW hands out: a malloc'ed UTF-16 copy of a found text, exactly (length + 1)
 // units, NUL-terminated; null when memory is short or an encoded text does not read back.
-char16_t* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
+// A text of up to kBufferSize bytes (every encoded one) is read once, onto the stack, for
+// it has no more units than bytes; a longer one is counted, then read.
+[[gnu::always_inline]] inline char16_t* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
   const std::string_view text = found.stored.text;
-  const i18nres::TextEncoding& encoding = found.table->textEncoding();
-  std::size_t units = 0;
-  if (!found.stored.encoded) {
-    units = i18nres::utf16Length(text);
-  } else if (encoding.characters == nullptr ||
-             (units = i18nres::unitsThroughTable(encoding.characters, text)) ==
-                 std::string_view::npos) {
-    return copyThroughLibiconv(encoding, text);
+  if (text.size() <= i18nres::TextConverter::kBufferSize) {
+    char16_t units[i18nres::TextConverter::kBufferSize];
+    std::size_t count = 0;
+    if (!found.stored.encoded) {
+      count = i18nres::toUtf16(text, units);
+    } else {
+      const i18nres::TextEncoding& encoding = found.table->textEncoding();
+      if (encoding.characters == nullptr ||
+          (count = i18nres::readThroughTable(encoding.characters, text, units)) ==
+              std::string_view::npos)
+        return copyThroughLibiconv(encoding, text);
+    }
+    return copyUnits(units, count);
   }
-  auto* copy = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+  const std::size_t count = i18nres::utf16Length(text);
+  auto* copy = static_cast<char16_t*>(std::malloc((count + 1) * sizeof(char16_t)));
   if (copy == nullptr) return nullptr;
-  if (found.stored.encoded) {
-    i18nres::readThroughTable(encoding.characters, text, copy);
-  } else {
-    i18nres::toUtf16(text, copy);
-  }
-  copy[units] = 0;
+  i18nres::toUtf16(text, copy);
+  copy[count] = 0;
   return copy;
 }
 

@@ -319,11 +319,8 @@ ConvertedText TextConverter::convertEntryText(std::string_view text) {
 std::optional<std::size_t> decodeStored(const TextEncoding& encoding, std::string_view bytes,
                                         char16_t* out, iconv_t back) noexcept {
   if (encoding.characters != nullptr) {
-    const std::size_t units = unitsThroughTable(encoding.characters, bytes);
-    if (units != std::string_view::npos) {
-      readThroughTable(encoding.characters, bytes, out);
-      return units;
-    }
+    const std::size_t units = readThroughTable(encoding.characters, bytes, out);
+    if (units != std::string_view::npos) return units;
     if (encoding.charactersOnly) return std::nullopt;  // Windows would read it otherwise
   }
   // libiconv, from the initial state, as the text was converted.

@@ -54,44 +54,34 @@ struct ConvertedText {
 };
 
 // Reading a stored text back through an encoding's table of characters: per one-byte form
-// (at its value) and two-byte form (high byte times 256 plus low), the character libiconv
-// reads it as, 0 where the table holds none. ASCII is its own form.
+// (at its value) and two-byte form (high byte times 256 plus low), the character it reads
+// back as, 0 where the table holds none. ASCII is its own form.
 //
-// The number of UTF-16 units of bytes read through characters, or npos when a form is
-// not in it. Inline: a UTF-16 lookup counts, then reads, every text it hands out.
-[[gnu::always_inline]] inline std::size_t unitsThroughTable(const char16_t* characters,
-                                                            std::string_view bytes) noexcept {
+// Writes bytes read through characters to out, which has room for bytes.size() units:
+// the number of units, or npos when a form is not in it. Inline, and one pass, a run of
+// ASCII and a run of other forms at a time: a UTF-16 lookup reads every text it hands out
+// through it.
+[[gnu::always_inline]] inline std::size_t readThroughTable(const char16_t* characters,
+                                                           std::string_view bytes,
+                                                           char16_t* out) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = p + bytes.size();
-  std::size_t units = 0;
-  for (; p < end; ++units) {
-    if (*p < 0x80 || characters[*p] != 0) {
-      ++p;
-    } else if (end - p >= 2 && characters[p[0] << 8 | p[1]] != 0) {
-      p += 2;
-    } else {
-      return std::string_view::npos;
-    }
-  }
-  return units;
-}
-
-// Writes bytes read through characters to out, once unitsThroughTable has found them all.
-[[gnu::always_inline]] inline void readThroughTable(const char16_t* characters,
-                                                    std::string_view bytes,
-                                                    char16_t* out) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const unsigned char* const end = p + bytes.size();
+  char16_t* const first = out;
   while (p < end) {
-    if (*p < 0x80) {
-      *out++ = *p++;
-    } else if (characters[*p] != 0) {
-      *out++ = characters[*p++];
-    } else {
-      *out++ = characters[p[0] << 8 | p[1]];
-      p += 2;
+    while (p < end && *p < 0x80) *out++ = *p++;
+    while (p < end && *p >= 0x80) {
+      if (const char16_t one = characters[*p]; one != 0) {
+        *out++ = one;
+        ++p;
+      } else if (const char16_t two = end - p >= 2 ? characters[p[0] << 8 | p[1]] : 0; two != 0) {
+        *out++ = two;
+        p += 2;
+      } else {
+        return std::string_view::npos;
+      }
     }
   }
+  return static_cast<std::size_t>(out - first);
 }
 
 // Writes the UTF-16 form of bytes, a text stored in encoding, to out, which has room for

@@ -54,9 +54,9 @@ std::optional<std::u16string> decode(const std::string& encoding, const std::str
   if (encoding.rfind("CP", 0) == 0) codePage = std::stoul(encoding.substr(2));
   if (codePage != 0) {
     std::wstring out(bytes.size() + 1, L'\0');
-    const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
-                                          static_cast<int>(bytes.size()), &out[0],
-                                          static_cast<int>(out.size()));
+    const int units =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                            static_cast<int>(bytes.size()), &out[0], static_cast<int>(out.size()));
     if (units <= 0 && !bytes.empty()) return std::nullopt;
     return std::u16string(out.begin(), out.begin() + units);
   }
@@ -82,8 +82,8 @@ TEST(RealTexts, EveryTextComesBackAsWrittenInEveryEncoding) {
   if (dir == nullptr) GTEST_SKIP() << "I18NRES_REAL_TEXTS names no directory";
   const std::map<std::string, Entries> languages = readDirectory(dir);
   ASSERT_EQ(languages.size(), 4u) << dir;
-  std::vector<std::string> encodings = {"GB2312", "CP936", "CP950", "CP932", "CP949",
-                                        "GB18030", "UTF-8"};
+  std::vector<std::string> encodings = {"GB2312", "CP936",   "CP950", "CP932",
+                                        "CP949",  "GB18030", "UTF-8"};
 #ifdef _WIN32
   encodings.push_back("ANSI");
 #endif

@@ -38,8 +38,8 @@ static void setText(HWND control, int column, const char* language, const char* 
 /* Makes a child window of a class with a style, in the window's message font. */
 static HWND child(HWND parent, const wchar_t* kind, DWORD style, int x, int y, int width,
                   int height, HFONT font) {
-  HWND control = CreateWindowExW(0, kind, L"", WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                 height, parent, NULL, GetModuleHandleW(NULL), NULL);
+  HWND control = CreateWindowExW(0, kind, L"", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                                 parent, NULL, GetModuleHandleW(NULL), NULL);
   SendMessageW(control, WM_SETFONT, (WPARAM)font, TRUE);
   return control;
 }

@@ -64,7 +64,8 @@ else()
   # The build's date, or SOURCE_DATE_EPOCH's where it is set, so that a rebuild of a
   # release gives the same packages.
   string(TIMESTAMP i18nres_year "%Y" UTC)
-  string(TIMESTAMP i18nres_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(i18nres_weekdays Sat Sun Mon Tue Wed Thu Fri)
+  set(i18nres_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(i18nres_years 2026)
   if(i18nres_year GREATER 2026)
     set(i18nres_years 2026-${i18nres_year})
@@ -93,30 +94,64 @@ else()
   i18nres_debian_licence(/usr/share/doc/libcli11-dev/copyright BSD-3-clause cli11)
   i18nres_debian_licence(/usr/share/doc/nlohmann-json3-dev/copyright Expat json)
   string(REPLACE "License: Expat" "License: Expat-nlohmann-json" json "${json}")
-  file(WRITE ${licences}/tools/copyright "${ours}"
-       "\nFiles: /usr/include/CLI/*\n"
-       "Copyright: 2017-2020 University of Cincinnati, developed by Henry Schreiner under NSF AWARD 1414736\n"
-       "License: BSD-3-clause\n"
-       "Comment: CLI11, from Debian's libcli11-dev, compiled into /usr/bin/i18nres.\n"
-       "\nFiles: /usr/include/nlohmann/*\n"
-       "Copyright: 2013-2022 Niels Lohmann\n 2009 Florian Loitsch\n 2008-2009 Bjoern Hoehrmann\n"
-       "License: Expat-nlohmann-json\n"
-       "Comment: nlohmann-json, from Debian's nlohmann-json3-dev, compiled into /usr/bin/i18nres.\n"
-       "\n${cli11}\n\n${json}\n")
-  # The Debian changelog tells what CHANGELOG.md tells, as one entry for this version:
-  # its sections as headings, its items as Debian's "*" items.
+  # They are not in this source tree, so no Files paragraph names them: the header says
+  # what the binary compiles in, and their licences stand alone.
+  string(CONCAT compiled_in "Comment: /usr/bin/i18nres also holds, compiled in from the headers of\n"
+         " Debian's packages: CLI11 (libcli11-dev), Copyright 2017-2020 University of\n"
+         " Cincinnati, developed by Henry Schreiner under NSF AWARD 1414736, under the\n"
+         " BSD-3-clause licence below; and nlohmann-json (nlohmann-json3-dev), Copyright\n"
+         " 2013-2022 Niels Lohmann, 2009 Florian Loitsch, 2008-2009 Bjoern Hoehrmann,\n"
+         " under the Expat-nlohmann-json licence below.\n\nFiles: *\n")
+  string(REPLACE "\n\nFiles: *\n" "\n${compiled_in}" tools "${ours}")
+  file(WRITE ${licences}/tools/copyright "${tools}\n${cli11}\n\n${json}\n")
+  # The Debian changelog tells what CHANGELOG.md tells: an entry for each release, newest
+  # first, dated from its heading ("## [1.1.0] - 2026-12-25"), its sections as headings
+  # and its items as Debian's "*" items. The dates are the releases', not the build's.
   file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changes)
-  string(FIND "${changes}" "\n## [" at)
-  string(SUBSTRING "${changes}" ${at} -1 changes)
   string(REGEX REPLACE "\n\\[[^]\n]*\\]: [^\n]*" "" changes "${changes}")
-  string(REGEX REPLACE "\n  ([^ \n])" "\n    \\1" changes "${changes}")
-  string(REGEX REPLACE "\n- " "\n  * " changes "${changes}")
-  string(REGEX REPLACE "\n### ([^\n]*)" "\n  \\1:" changes "${changes}")
-  string(REGEX REPLACE "\n## \\[([^]\n]*)\\]([^\n]*)" "\n  [ \\1\\2 ]" changes "${changes}")
-  string(REGEX REPLACE "\n+$" "" changes "${changes}")
-  file(WRITE ${licences}/changelog
-       "i18nres (${PROJECT_VERSION}) unstable; urgency=medium\n${changes}\n\n"
-       " -- ${I18NRES_MAINTAINER}  ${i18nres_date}\n")
+  set(debian_changelog "")
+  string(FIND "${changes}" "\n## [" at)
+  while(NOT at EQUAL -1)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${changes}" ${at} -1 changes)
+    string(FIND "${changes}" "\n## [" next)
+    set(release "${changes}")
+    if(NOT next EQUAL -1)
+      string(SUBSTRING "${changes}" 0 ${next} release)
+    endif()
+    set(at ${next})
+    if(NOT release MATCHES "^## \\[([0-9.]+)\\] - ([0-9]+)-([0-9]+)-([0-9]+)\n(.*)$")
+      message(FATAL_ERROR "CHANGELOG.md: a release heading is not \"## [X.Y.Z] - YYYY-MM-DD\"")
+    endif()
+    set(version ${CMAKE_MATCH_1})
+    set(year ${CMAKE_MATCH_2})
+    math(EXPR month "${CMAKE_MATCH_3}")  # no leading zero
+    math(EXPR day "${CMAKE_MATCH_4}")
+    set(body "${CMAKE_MATCH_5}")
+    # The weekday, by Zeller's congruence (0 is Saturday).
+    set(m ${month})
+    set(y ${year})
+    if(m LESS 3)
+      math(EXPR m "${m} + 12")
+      math(EXPR y "${y} - 1")
+    endif()
+    math(EXPR weekday "(${day} + (13 * (${m} + 1)) / 5 + ${y} % 100 + (${y} % 100) / 4 + (${y} / 100) / 4 + 5 * (${y} / 100)) % 7")
+    list(GET i18nres_weekdays ${weekday} weekday)
+    math(EXPR month_index "${month} - 1")
+    list(GET i18nres_months ${month_index} month_name)
+    if(day LESS 10)
+      set(day "0${day}")
+    endif()
+    string(REGEX REPLACE "\n  ([^ \n])" "\n    \\1" body "\n${body}")
+    string(REGEX REPLACE "\n- " "\n  * " body "${body}")
+    string(REGEX REPLACE "\n### ([^\n]*)" "\n  \\1:" body "${body}")
+    string(REGEX REPLACE "^\n+" "" body "${body}")
+    string(REGEX REPLACE "\n+$" "" body "${body}")
+    string(APPEND debian_changelog "i18nres (${version}) unstable; urgency=medium\n\n${body}\n\n"
+           " -- ${I18NRES_MAINTAINER}  ${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000\n\n")
+  endwhile()
+  string(REGEX REPLACE "\n+$" "\n" debian_changelog "${debian_changelog}")
+  file(WRITE ${licences}/changelog "${debian_changelog}")
   find_program(GZIP gzip REQUIRED)
   execute_process(COMMAND ${GZIP} -9nf ${licences}/changelog COMMAND_ERROR_IS_FATAL ANY)
   # Only the Debian packages carry these (EXCLUDE_FROM_ALL: CPack installs each component
@@ -199,6 +234,9 @@ gettext PO files and imports translations back.")
   file(WRITE ${licences}/symbols "${symbols}")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers ${licences}/symbols)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The library and what builds against it install beside another architecture's
+  # (cmake/DebianPackages.cmake writes the field, which CPack does not know).
+  set(CPACK_I18NRES_MULTIARCH_SAME libi18nres1 libi18nres-dev)
 endif()
 # The bundled libiconv's licence and source (the Debian packages use the C library's iconv).
 if(NOT I18NRES_ICONV STREQUAL "system")
@@ -214,6 +252,28 @@ if(NOT I18NRES_ICONV STREQUAL "system")
                 ${PROJECT_SOURCE_DIR}/cmake/Libiconv.cmake
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${documents})
 endif()
+# The source release, i18nres-<version>.tar.gz: the files git tracks, and nothing that a
+# build or an earlier release left in the tree. It builds the bundled libiconv from the
+# npm package that cmake/Libiconv.cmake names, by version and by its sha512.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+# (Each pattern is written once more into CPack's own file, so its backslashes are doubled.)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/_CPack_Packages/" "\\\\.deb$" "\\\\.ddeb$"
+                              "\\\\.zip$" "\\\\.tar\\\\.gz$" "SHA256SUMS$" "/compile_commands\\\\.json$")
+set(CPACK_I18NRES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+# The build that the checksums file is named for.
+if(WIN32)
+  set(CPACK_I18NRES_BUILD ${I18NRES_WINDOWS})
+else()
+  find_program(DPKG dpkg)
+  set(CPACK_I18NRES_BUILD debian)
+  if(DPKG)
+    execute_process(COMMAND ${DPKG} --print-architecture OUTPUT_VARIABLE architecture
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(CPACK_I18NRES_BUILD debian-${architecture})
+  endif()
+endif()
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SourceFiles.cmake)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The i18nres developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -223,7 +283,6 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 if(WIN32)
   set(CPACK_STRIP_FILES ON)
 endif()
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 if(WIN32)
   # The binaries as linked, for a debugger: a -debug.zip beside the zip.
   set(CPACK_I18NRES_UNSTRIPPED ${PROJECT_BINARY_DIR}/i18nres.dll ${PROJECT_BINARY_DIR}/i18nres.exe)
@@ -231,6 +290,9 @@ if(WIN32)
     list(APPEND CPACK_I18NRES_UNSTRIPPED ${PROJECT_BINARY_DIR}/libiconv-2.dll)
   endif()
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebugZip.cmake
+                               ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
+else()
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPackages.cmake
                                ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 endif()
 include(CPack)

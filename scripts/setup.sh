@@ -8,7 +8,7 @@ want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli1
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
-         clang-tools-14 lld mono-mcs mono-runtime fpc lintian locales xvfb xauth
+         clang-tools-14 lld mono-mcs mono-runtime fpc lintian dpkg-dev locales xvfb xauth
          fontconfig fonts-wqy-zenhei)
 fi
 

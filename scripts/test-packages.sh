@@ -6,18 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-packages=(i18nres libi18nres-dev libi18nres1)
+packages=(i18nres-dbgsym libi18nres1-dbgsym i18nres libi18nres-dev libi18nres1)
 
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
-rm -f build/release/*.deb build/release/*.ddeb
+rm -f build/release/*.deb build/release/*.ddeb build/release/*.SHA256SUMS
 cmake --build --preset release --target package >/dev/null
 debs=(build/release/*.deb)
 ddebs=(build/release/*.ddeb)
-(cd build/release && sha256sum --quiet -c SHA256SUMS)
-[[ $(wc -l <build/release/SHA256SUMS) -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
-  { echo "SHA256SUMS lacks a package" >&2; exit 1; }
-lintian --fail-on error "${debs[@]}"  # the warnings left are listed in the README
+version=$(sed -n 's/^project(i18nres VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sums=i18nres-$version-debian-$(dpkg --print-architecture).SHA256SUMS
+(cd build/release && sha256sum --quiet -c "$sums")
+[[ $(wc -l <"build/release/$sums") -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
+  { echo "$sums lacks a package" >&2; exit 1; }
+lintian --fail-on error "${debs[@]}" "${ddebs[@]}"  # the warnings left are listed in the README
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
 work=$(mktemp -d)
 trap 'purge; rm -rf "$work"' EXIT
@@ -33,9 +35,24 @@ nm -D --defined-only "$work"/runtime/usr/lib/*/libi18nres.so.1 | awk '{ print $3
 diff -u "$work/exports" "$work/symbols" || { echo "the symbols file does not name the exports" >&2; exit 1; }
 # Each package's copyright covers what it holds; the changelog comes from CHANGELOG.md.
 dpkg-deb -x build/release/i18nres_*.deb "$work/tools"
-for stanza in "Files: /usr/include/CLI/*" "Files: /usr/include/nlohmann/*" "License: BSD-3-clause"; do
+for stanza in "CLI11 (libcli11-dev)" "nlohmann-json (nlohmann-json3-dev)" "License: BSD-3-clause" \
+              "License: Expat-nlohmann-json"; do
   grep -qF "$stanza" "$work/tools/usr/share/doc/i18nres/copyright" ||
     { echo "the i18nres package's copyright lacks $stanza" >&2; exit 1; }
+done
+# DEP-5: Files patterns are relative to the source tree.
+! grep -q "^Files: /" "$work"/*/usr/share/doc/*/copyright ||
+  { echo "a copyright file names Files by an absolute path" >&2; exit 1; }
+# One changelog entry per release, dated from CHANGELOG.md's headings.
+zcat "$work/runtime/usr/share/doc/libi18nres1/changelog.gz" >"$work/changelog"
+[[ $(dpkg-parsechangelog -l "$work/changelog" --format rfc822 --all | grep -c "^Version: ") -eq \
+   $(grep -c '^## \[' CHANGELOG.md) ]] || { echo "the Debian changelog lacks a release" >&2; exit 1; }
+[[ $(dpkg-parsechangelog -l "$work/changelog" -S Date) == *" $(sed -n 's/^## \[[0-9.]*\] - //p' CHANGELOG.md |
+   head -1 | { IFS=- read -r y m d; date -u -d "$y-$m-$d" '+%d %b %Y'; })"* ]] ||
+  { echo "the Debian changelog's date is not the release's" >&2; exit 1; }
+for package in libi18nres1 libi18nres-dev libi18nres1-dbgsym; do
+  file=$(compgen -G "build/release/${package}_*.*deb")
+  [[ $(dpkg-deb -f "$file" Multi-Arch) == same ]] || { echo "$package is not Multi-Arch: same" >&2; exit 1; }
 done
 zgrep -q setI18nResEncoding "$work/runtime/usr/share/doc/libi18nres1/changelog.gz" ||
   { echo "the Debian changelog does not tell CHANGELOG.md's changes" >&2; exit 1; }
@@ -66,15 +83,24 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
     -P tests/bindings/run_bindings.cmake
 fi
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${debs[@]/#/./}" >/dev/null
+# The debugging symbols install beside them, and dpkg --verify sees a changed .debug file.
+"${sudo[@]}" dpkg -i "${ddebs[@]}" >/dev/null
+[[ -z $(dpkg --verify libi18nres1-dbgsym i18nres-dbgsym) ]] ||
+  { echo "dpkg --verify finds the -dbgsym packages changed" >&2; exit 1; }
+debug=$(dpkg -L libi18nres1-dbgsym | grep '\.debug$')
+"${sudo[@]}" sh -c "printf x >>'$debug'"
+[[ $(dpkg --verify libi18nres1-dbgsym) == *"$debug"* ]] ||
+  { echo "dpkg --verify misses a changed $debug" >&2; exit 1; }
 
 read -ra flags <<<"$(pkg-config --cflags --libs i18nres)"
+# Plain paths, so that pkg-config leaves out the system's own folders.
+[[ "${flags[*]}" == "-li18nres" ]] || { echo "pkg-config gives ${flags[*]}, not -li18nres" >&2; exit 1; }
 cc tests/consumer/consumer.c "${flags[@]}" -o "$work/consumer"
 "$work/consumer" tests/fixtures/res
 printf '#include <i18nres/i18nres.hpp>\nint main() { i18nres::loadDirectory("tests/fixtures/res");\n  return i18nres::get("en", "title") == "Save as" ? 0 : 1; }\n' > "$work/host.cpp"
 c++ -std=c++17 "$work/host.cpp" "${flags[@]}" -o "$work/cpp_host"
 "$work/cpp_host"
 # Every artefact says the one version, project()'s in CMakeLists.txt.
-version=$(sed -n 's/^project(i18nres VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 for package in "${packages[@]}"; do
   [[ $(dpkg-query -W -f='${Version}' "$package") == "$version" ]] ||
     { echo "$package is not version $version" >&2; exit 1; }

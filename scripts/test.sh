@@ -40,3 +40,5 @@ for preset in win32 win64; do
   echo "== $preset: the zip, built twice in different folders, is the same bytes"
   scripts/test-reproducible.sh "$preset"
 done
+echo "== the source release, and the Debian packages built twice from it in different folders"
+scripts/test-reproducible.sh release

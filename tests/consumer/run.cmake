@@ -13,6 +13,16 @@ file(GLOB debian ${WORK}/prefix/share/doc/libi18nres*)
 if(debian)
   message(FATAL_ERROR "a plain install writes the Debian packages' folders: ${debian}")
 endif()
+# A consumer on CMake before 3.23, which skips the targets' file-set block, still gets the
+# include folder.
+file(GLOB_RECURSE targets ${WORK}/prefix/*/i18nresTargets.cmake)
+file(READ ${targets} exported)
+string(REGEX REPLACE "\nif\\(NOT CMAKE_VERSION VERSION_LESS \"3\\.23\\.0\"\\)\n.*\nendif\\(\\)\n" "\n"
+       before_3_23 "${exported}")
+if(before_3_23 STREQUAL exported OR
+   NOT before_3_23 MATCHES "INTERFACE_INCLUDE_DIRECTORIES \"\\\${_IMPORT_PREFIX}/include\"")
+  message(FATAL_ERROR "${targets} gives CMake before 3.23 no include folder")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build
                         -DCMAKE_PREFIX_PATH=${WORK}/prefix COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build COMMAND_ERROR_IS_FATAL ANY

@@ -10,13 +10,12 @@ file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake
                 WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(name i18nres-${VERSION}-${PLATFORM})
-# The checksum that the package target writes beside the zip.
-# The checksums that the package target writes beside the zips.
+# The checksums that the package target writes beside the zips, in a file named for them.
 file(SHA256 ${BUILD}/${name}.zip sum)
 file(SHA256 ${BUILD}/${name}-debug.zip debug_sum)
-file(READ ${BUILD}/SHA256SUMS sums)
+file(READ ${BUILD}/${name}.SHA256SUMS sums)
 if(NOT sums STREQUAL "${sum}  ${name}.zip\n${debug_sum}  ${name}-debug.zip\n")
-  message(FATAL_ERROR "SHA256SUMS holds [${sums}], not the zips' sums ${sum} ${debug_sum}")
+  message(FATAL_ERROR "${name}.SHA256SUMS holds [${sums}], not the zips' sums ${sum} ${debug_sum}")
 endif()
 # The debug zip holds the binaries with their debugging information; the zip's are stripped.
 file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}-debug.zip DESTINATION ${WORK}/debug)

@@ -74,8 +74,11 @@ std::string writeTemporary(const std::string& path, std::string_view bytes,
   if (!writeAll(fd, bytes)) problem = failure("cannot write the temporary file");
   if (problem.empty() && fsync(fd) != 0) problem = failure("cannot flush the temporary file");
   if (problem.empty() && fchmod(fd, mode) != 0) problem = failure("cannot set its permissions");
-  // The original's owner and group, where this user may give them (as root may).
-  if (problem.empty() && existed) static_cast<void>(fchown(fd, status.st_uid, status.st_gid));
+  // The original's owner and group, where this user may give them (as root may); where it
+  // may not, the file is the user's own, as any file the user writes.
+  if (problem.empty() && existed) {
+    [[maybe_unused]] const int given = fchown(fd, status.st_uid, status.st_gid);
+  }
   if (close(fd) != 0 && problem.empty()) problem = failure("cannot close the temporary file");
   if (!problem.empty()) unlink(temporary.c_str());
   return problem;

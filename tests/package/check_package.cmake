@@ -91,6 +91,28 @@ execute_process(COMMAND ${DLLTOOL} -d ${package}/lib/i18nres.def -l ${WORK}/libf
 execute_process(COMMAND ${CC} ${SOURCE}/tests/host/host.c -I${package}/include ${WORK}/libfromdef.a
                         -o ${package}/bin/def_host.exe COMMAND_ERROR_IS_FATAL ANY)
 run_host(def_host.exe ${fixtures})
+# The same with LLVM's tools: llvm-dlltool's library, linked by clang with lld.
+if(LLVM_DLLTOOL AND CLANG)
+  if(PLATFORM STREQUAL "win32")
+    set(llvm_machine i386)
+  else()
+    set(llvm_machine i386:x86-64)
+  endif()
+  execute_process(COMMAND ${LLVM_DLLTOOL} -m ${llvm_machine} -d ${package}/lib/i18nres.def
+                          -l ${WORK}/libfromdef-llvm.a COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CC} -dumpmachine OUTPUT_VARIABLE triple
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CC} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  get_filename_component(libgcc_dir ${libgcc} DIRECTORY)
+  execute_process(COMMAND ${CLANG} --target=${triple} -fuse-ld=lld -L${libgcc_dir}
+                          ${SOURCE}/tests/host/host.c -I${package}/include
+                          ${WORK}/libfromdef-llvm.a -o ${package}/bin/llvm_def_host.exe
+                  COMMAND_ERROR_IS_FATAL ANY)
+  run_host(llvm_def_host.exe ${fixtures})
+else()
+  message(STATUS "llvm-dlltool or clang missing: the .def goes untried with LLVM's tools")
+endif()
 
 # MinGW with CMake: find_package(i18nres) from the package. (A cross build searches only
 # its own root for packages, so the package directory is named.)

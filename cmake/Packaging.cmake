@@ -41,6 +41,30 @@ if(WIN32)
     endif()
     file(READ ${copyright} NOTICE_${name})
   endforeach()
+  # Of GCC's copyright file, what covers the runtime the binaries hold (libgcc, libstdc++):
+  # its copyright statement and terms, and the runtime library exception, whose GPL-3 text
+  # follows it. Not the parts on what no binary here holds (Ada, D, libffi, Go...).
+  function(i18nres_between text first last out)
+    string(FIND "${text}" "${first}" from)
+    string(FIND "${text}" "${last}" to)
+    if(from EQUAL -1 OR to EQUAL -1 OR to LESS from)
+      message(FATAL_ERROR "GCC's copyright file has no \"${first}\" before \"${last}\"")
+    endif()
+    string(LENGTH "${last}" length)
+    math(EXPR length "${to} + ${length} - ${from}")
+    string(SUBSTRING "${text}" ${from} ${length} part)
+    set(${out} "${part}" PARENT_SCOPE)
+  endfunction()
+  i18nres_between("${NOTICE_GCC}" "GCC is Copyright (C)" "version 3 of this\nlicense in `/usr/share/common-licenses/GPL-3'." gcc_terms)
+  i18nres_between("${NOTICE_GCC}" "The following runtime libraries are licensed"
+                  " - libstdc++-v3\n" gcc_runtimes)
+  i18nres_between("${NOTICE_GCC}" "GCC RUNTIME LIBRARY EXCEPTION"
+                  "requirements of the license of GCC.\n" gcc_exception)
+  string(REPLACE "On Debian GNU/Linux systems, the complete text of the GNU General\nPublic License is in `/usr/share/common-licenses/GPL', version 3 of this\nlicense in `/usr/share/common-licenses/GPL-3'."
+         "The text of the GNU General Public License, version 3, is the last part of this file."
+         gcc_terms "${gcc_terms}")
+  set(NOTICE_GCC "${gcc_terms}\n\n${gcc_runtimes}   (libgcc, and libstdc++ in i18nres.dll and i18nres.exe, are what\n   the binaries here hold.)\n\n${gcc_exception}")
+  file(READ /usr/share/common-licenses/GPL-3 NOTICE_GPL3)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/third-party-notices.txt.in
                  ${licences}/THIRD-PARTY-NOTICES.txt @ONLY)
   install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}

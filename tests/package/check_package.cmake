@@ -43,9 +43,16 @@ foreach(file bin/i18nres.dll bin/libiconv-2.dll bin/i18nres.exe include/i18nres/
 endforeach()
 file(READ ${package}/share/doc/i18nres/THIRD-PARTY-NOTICES.txt notices)
 foreach(component "GCC Runtime Library Exception" winpthreads CLI11 nlohmann-json
-                  "Library General Public License")
+                  "Library General Public License" "bin/libiconv-2.dll\\) is linked"
+                  "GNU GENERAL PUBLIC LICENSE\n *Version 3, 29 June 2007")
   if(NOT notices MATCHES "${component}")
     message(FATAL_ERROR "the third-party notices do not name ${component}")
+  endif()
+endforeach()
+# Nothing on what no binary here holds.
+foreach(absent libffi libgnat libphobos "The D front-end")
+  if(notices MATCHES "${absent}")
+    message(FATAL_ERROR "the third-party notices speak of ${absent}, which no binary holds")
   endif()
 endforeach()
 foreach(binary i18nres.dll i18nres.exe libiconv-2.dll)

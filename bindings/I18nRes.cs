@@ -40,6 +40,10 @@ static class I18nRes
 
         [DllImport(Dll, EntryPoint = "_freeI18nResW@4", CallingConvention = CallingConvention.StdCall)]
         public static extern void FreeResW(IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "_getI18nResVersion@0",
+                   CallingConvention = CallingConvention.StdCall)]
+        public static extern IntPtr GetVersion();
     }
 
     // The 64-bit DLL: x64's one calling convention, plain names.
@@ -68,6 +72,9 @@ static class I18nRes
 
         [DllImport(Dll, EntryPoint = "freeI18nResW")]
         public static extern void FreeResW(IntPtr text);
+
+        [DllImport(Dll, EntryPoint = "getI18nResVersion")]
+        public static extern IntPtr GetVersion();
     }
 
     static readonly bool Wide = Environment.Is64BitProcess;
@@ -78,6 +85,10 @@ static class I18nRes
     // One file of the directory, such as "lang_zh_CN.properties".
     public static int LoadResource(string directory, string fileName) =>
         Wide ? X64.LoadResource(directory, fileName) : X86.LoadResource(directory, fileName);
+
+    // The version of the DLL that runs, such as "1.1.0" (static: nothing to give back).
+    public static string Version =>
+        Marshal.PtrToStringAnsi(Wide ? X64.GetVersion() : X86.GetVersion());
 
     public static int ClearResources() => Wide ? X64.ClearResources() : X86.ClearResources();
 

@@ -23,6 +23,8 @@ function getI18nResW(language, key: PAnsiChar; text: PPWideChar): Integer; cdecl
   external 'i18nres.dll' name 'getI18nResW';
 procedure freeI18nResW(text: PWideChar); cdecl;
   external 'i18nres.dll' name 'freeI18nResW';
+function getI18nResVersion: PAnsiChar; cdecl;
+  external 'i18nres.dll' name 'getI18nResVersion';
 {$else}
 { The 32-bit DLL: stdcall, decorated names. }
 function loadI18nResources(directory: PAnsiChar): Integer; stdcall;
@@ -41,6 +43,8 @@ function getI18nResW(language, key: PAnsiChar; text: PPWideChar): Integer; stdca
   external 'i18nres.dll' name '_getI18nResW@12';
 procedure freeI18nResW(text: PWideChar); stdcall;
   external 'i18nres.dll' name '_freeI18nResW@4';
+function getI18nResVersion: PAnsiChar; stdcall;
+  external 'i18nres.dll' name '_getI18nResVersion@0';
 {$endif}
 
 implementation

@@ -5,6 +5,7 @@
 #include "catalogue.hpp"
 #include "convert.hpp"
 #include "i18nres/i18nres.h"
+#include "i18nres/version.h"
 #include "loader.hpp"
 #include "utf8.hpp"
 
@@ -135,6 +136,10 @@ I18NRES_EXPORT void I18NRES_CALL freeI18nRes(char* text) noexcept {
 
 I18NRES_EXPORT void I18NRES_CALL freeI18nResW(i18nres_char16* text) noexcept {
   if (text != nullptr) std::free(text);
+}
+
+I18NRES_EXPORT const char* I18NRES_CALL getI18nResVersion(void) noexcept {
+  return I18NRES_VERSION_STRING;
 }
 
 I18NRES_EXPORT int I18NRES_CALL setI18nResEncoding(const char* encoding) noexcept {

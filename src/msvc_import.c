@@ -1,4 +1,4 @@
-/* The eight functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
+/* The nine functions as i18nres.dll exports them, compiled by clang-cl for the MSVC import
    library i18nres.lib only: MSVC's dllexport of a stdcall C function gives exactly the
    decorated names _getI18nRes@12 and so on, and the import library made from it carries the
    SafeSEH marker that MSVC linkers want. Nothing here is ever run. */
@@ -39,3 +39,5 @@ __declspec(dllexport) int __stdcall getI18nResW(const char* language, const char
 }
 
 __declspec(dllexport) void __stdcall freeI18nResW(unsigned short* text) { (void)text; }
+
+__declspec(dllexport) const char* __stdcall getI18nResVersion(void) { return ""; }

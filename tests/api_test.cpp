@@ -10,6 +10,7 @@
 #include <string>
 
 #include "i18nres/i18nres.h"
+#include "i18nres/version.h"
 #include "support.hpp"
 
 #ifdef _WIN32
@@ -179,6 +180,17 @@ TEST_F(Api, AUtf16HitIsWhatWindowsMakesOfTheFilesBytes) {
   setI18nResEncoding("GB2312");
 }
 #endif
+
+// The version that runs is the one built, the same string at every call, loaded or not.
+TEST_F(Api, TheVersionIsTheBuiltOne) {
+  const char* version = getI18nResVersion();
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version, I18NRES_VERSION_STRING);
+  i18nres::test::TempDir dir;
+  dir.write("lang_en.properties", "#ok=OK\n");
+  loadI18nResources(dir.str().c_str());
+  EXPECT_EQ(getI18nResVersion(), version);
+}
 
 TEST_F(Api, AUtf16LookupFallsBackAndMissesAsTheNarrowOne) {
   EXPECT_EQ(WideText("en", "title").str(), std::nullopt);  // before any load

@@ -15,11 +15,12 @@ endforeach()
 list(SORT exports)
 if(PLATFORM STREQUAL "win64")  # one calling convention, no decoration
   set(expected 1=clearI18nResources 2=getI18nRes 3=loadI18nResource 4=loadI18nResources
-               5=freeI18nRes 6=setI18nResEncoding 7=getI18nResW 8=freeI18nResW)
+               5=freeI18nRes 6=setI18nResEncoding 7=getI18nResW 8=freeI18nResW
+               9=getI18nResVersion)
 else()
   set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
                4=_loadI18nResources@4 5=_freeI18nRes@4 6=_setI18nResEncoding@4
-               7=_getI18nResW@12 8=_freeI18nResW@4)
+               7=_getI18nResW@12 8=_freeI18nResW@4 9=_getI18nResVersion@0)
 endif()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports are [${exports}], expected [${expected}]")

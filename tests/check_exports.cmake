@@ -8,8 +8,8 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected clearI18nResources freeI18nRes freeI18nResW getI18nRes getI18nResW
-             loadI18nResource loadI18nResources setI18nResEncoding)
+set(expected clearI18nResources freeI18nRes freeI18nResW getI18nRes getI18nResVersion
+             getI18nResW loadI18nResource loadI18nResources setI18nResEncoding)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exports are [${names}], expected [${expected}]")
 endif()

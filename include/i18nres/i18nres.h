@@ -101,6 +101,11 @@ int I18NRES_CALL getI18nResW(const char* language, const char* key,
 /* Gives back a text that getI18nResW handed out; NULL is ignored. */
 void I18NRES_CALL freeI18nResW(i18nres_char16* text) I18NRES_NOEXCEPT;
 
+/* The version of the library that runs, such as "1.1.0": static, never to be freed. A host
+   that loads the library at run time can compare it with I18NRES_VERSION_STRING from
+   <i18nres/version.h>, the version it was built against. Any call may make it, at any time. */
+const char* I18NRES_CALL getI18nResVersion(void) I18NRES_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

@@ -27,7 +27,9 @@ static class Program
         I18nRes.ClearResources();
         if (I18nRes.LoadResource(args[0], "lang_zh_CN.properties") != 0) return 9;
         if (I18nRes.GetString("zh_CN", "ok") != "\u786E\u5B9A") return 10;
-        Console.WriteLine("C#: " + BitConverter.ToString(ok));
+        if (!System.Text.RegularExpressions.Regex.IsMatch(I18nRes.Version, @"^\d+\.\d+\.\d+$"))
+            return 11;
+        Console.WriteLine("C#: " + BitConverter.ToString(ok) + ", version " + I18nRes.Version);
         return 0;
     }
 }

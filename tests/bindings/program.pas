@@ -28,5 +28,6 @@ begin
   freeI18nResW(Wide);
   if setI18nResEncoding('NO-SUCH-ENCODING') <> -1 then Halt(3);
   if setI18nResEncoding('GB2312') <> 0 then Halt(4);
-  WriteLn('Pascal: ok');
+  if getI18nResVersion = nil then Halt(7);
+  WriteLn('Pascal: ok, version ', getI18nResVersion);
 end.

@@ -20,5 +20,6 @@ typedef void(__stdcall* FreeFn)(char*);
 typedef int(__stdcall* SetEncodingFn)(const char*);
 typedef int(__stdcall* GetWFn)(const char*, const char*, wchar_t**);
 typedef void(__stdcall* FreeWFn)(wchar_t*);
+typedef const char*(__stdcall* VersionFn)(void);
 
 #endif

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "dll_entries.h"
+#include "i18nres/version.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
       (SetEncodingFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(setI18nResEncoding, 4), 6);
   GetWFn getW = (GetWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nResW, 12), 7);
   FreeWFn releaseW = (FreeWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(freeI18nResW, 4), 8);
-  check(GetProcAddress(dll, MAKEINTRESOURCEA(9)) == NULL, "no ninth ordinal");
+  VersionFn version =
+      (VersionFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nResVersion, 0), 9);
+  check(GetProcAddress(dll, MAKEINTRESOURCEA(10)) == NULL, "no tenth ordinal");
   if (failures != 0) return 1;
 
   char* text = (char*)1;
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
   clear();
   check(setEncoding("NO-SUCH-ENCODING") == -1, "an unknown encoding is refused");
   check(setEncoding("CP936") == 0 && setEncoding("GB2312") == 0, "CP936, then GB2312 again");
+  check(strcmp(version(), I18NRES_VERSION_STRING) == 0, "getI18nResVersion is the built version");
   check(FreeLibrary(dll), "FreeLibrary");
   return failures == 0 ? 0 : 1;
 }

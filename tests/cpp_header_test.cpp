@@ -42,6 +42,7 @@ TEST(CppHeader, KnowsItsVersion) {
   EXPECT_EQ(std::to_string(I18NRES_VERSION_MAJOR) + "." + std::to_string(I18NRES_VERSION_MINOR) +
                 "." + std::to_string(I18NRES_VERSION_PATCH),
             I18NRES_VERSION_STRING);
+  EXPECT_EQ(i18nres::runningVersion(), I18NRES_VERSION_STRING);
 }
 
 }  // namespace

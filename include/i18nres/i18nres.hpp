@@ -80,6 +80,10 @@ inline bool setEncoding(std::string_view encoding) {
   return setI18nResEncoding(std::string(encoding).c_str()) == 0;
 }
 
+// The version of the library that runs, such as "1.1.0" (I18NRES_VERSION_STRING is the one
+// this program was built against).
+inline std::string_view runningVersion() noexcept { return getI18nResVersion(); }
+
 }  // namespace i18nres
 
 #endif  // I18NRES_I18NRES_HPP

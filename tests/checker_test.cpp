@@ -106,6 +106,16 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
         {"lang_.properties", "#c=3\n"}},
        {{"lang_en.properties", 1, W, "missing-keys", "", {{"missing", 1}}},
         {"lang_zh.properties", 1, W, "missing-keys", "", {{"missing", 2}}}}},
+      {"what a host fills in, against the fallback text",
+       {{"lang_.properties",
+         "#n=Words: %d\n#copy=Copy %s to %s\n#mail={0} has {1} mail\n#open=&Open\n"
+         "#pct=50% done, %s\n#same=%.50s of %*d\n"},
+        {"lang_zh.properties", "#n=" + zhong + " %s\n#copy=%2$s %1$s\n#mail={0}\n#open=" + zhong +
+                                   "\n#pct=%s: 50%\n#same=%.250s %*i\n#extra=%s\n"}},
+       {{"lang_zh.properties", 1, E, "format-mismatch", "n", {}},
+        {"lang_zh.properties", 2, W, "positional-format", "copy", {}},
+        {"lang_zh.properties", 3, E, "dotnet-format-mismatch", "mail", {}},
+        {"lang_zh.properties", 4, W, "accelerator-mismatch", "open", {}}}},
 #ifndef _WIN32  // two names that differ in letter case only are one file there
       {"a file whose language is already loaded",
        {{"LANG_EN.PROPERTIES", "#a=1\n"}, {"lang_EN.properties", "#a=2\n#b=2\n"}},

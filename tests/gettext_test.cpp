@@ -112,6 +112,23 @@ TEST(RoundTrip, EditsMadeWithGettextsToolsReachTheHost) {
 
 // gettext names a PO file after its language alone (zh_CN.po), and the library's rule
 // would take "CN" from that name: such a name counts only when the header agrees.
+// A message whose source text has printf conversions is marked c-format, so that msgfmt -c
+// checks its translations; one whose conversions differ then fails it.
+TEST(RoundTrip, ConversionsAreCFormatForMsgfmt) {
+  TempDir dir, po;
+  dir.write("lang_.properties", "#n=Words: %d\n#pct=50% done\n");
+  dir.write("lang_zh_CN.properties", "#n=\xE5\xAD\x97 %d\n#pct=50%\n");
+  dir.write("lang_ja.properties", "#n=%s\n");
+  ASSERT_EQ(cliWithErrors("export " + dir.str() + " " + po.str()).status, 0);
+  const std::string zh = contents(po.path() / "lang_zh_CN.po");
+  EXPECT_NE(zh.find("#, c-format\nmsgctxt \"n\""), std::string::npos) << zh;
+  EXPECT_EQ(zh.find("#, c-format\nmsgctxt \"pct\""), std::string::npos) << zh;
+  EXPECT_EQ(shell("msgfmt -c -o /dev/null " + (po.path() / "lang_zh_CN.po").string()).status, 0);
+  const Outcome ja = shell("msgfmt -c -o /dev/null " + (po.path() / "lang_ja.po").string());
+  EXPECT_NE(ja.status, 0);
+  EXPECT_NE(ja.out.find("format specifications"), std::string::npos) << ja.out;
+}
+
 TEST(PoLanguage, ComesFromTheNameByTheLibrarysRuleOrFromANameTheHeaderConfirms) {
   struct Case {
     const char* name;

@@ -9,6 +9,7 @@
 #include "encoding_forms.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
+#include "placeholders.hpp"
 #include "shown.hpp"
 #include "utf8.hpp"
 
@@ -44,20 +45,40 @@ class FactGatherer : public LoadObserver {
  public:
   std::map<std::string, FileFacts> facts;     // by path
   std::map<std::string, std::string> fileOf;  // by language
+  // The placeholders of the fallback language's texts that have any, by key.
+  std::map<std::string, Placeholders, std::less<>> fallbackPlaceholders;
 
   void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
     current_ = outcome == FileOutcome::AlreadyLoaded ? nullptr : &facts[path];
+    fallback_ = current_ != nullptr && language.empty();
     if (outcome != FileOutcome::AlreadyLoaded) fileOf.emplace(language, path);
   }
-  void onEntry(const LinePlace& place, std::string_view /*key*/, std::string_view text,
+  void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
                const ConvertedText& /*converted*/) override {
+    if (fallback_ && mayHoldPlaceholders(text))
+      fallbackPlaceholders.emplace(std::string(key), placeholdersOf(text));
     if (current_ == nullptr || text.empty() || text.back() != '\r') return;
     if (current_->crLines++ == 0) current_->firstCrLine = place.number;
   }
 
  private:
   FileFacts* current_ = nullptr;
+  bool fallback_ = false;  // the current file is the fallback language's
 };
+
+// The conversions of a text, for people: "%s %d", or "none".
+std::string listed(const std::vector<std::string>& conversions) {
+  std::string list;
+  for (const std::string& conversion : conversions) list += (list.empty() ? "" : " ") + conversion;
+  return list.empty() ? "none" : list;
+}
+
+std::string listed(const std::set<unsigned>& indices) {
+  std::string list;
+  for (const unsigned index : indices)
+    list += (list.empty() ? "{" : " {") + std::to_string(index) + "}";
+  return list.empty() ? "none" : list;
+}
 
 // Turns what the loader reports into findings and summaries, and hands the findings to a
 // sink in order: by file, then by line, the findings that rest on the first reading (CR LF
@@ -65,12 +86,15 @@ class FactGatherer : public LoadObserver {
 class Collector : public LoadObserver {
  public:
   Collector(Report& report, FindingSink& sink, std::map<std::string, FileFacts> facts,
-            std::map<std::string, std::vector<Finding>> late)
+            std::map<std::string, std::vector<Finding>> late,
+            std::map<std::string, Placeholders, std::less<>> fallbackPlaceholders)
       : report_(report),
         sink_(sink),
         lookalikes_(isGb2312(report.encoding)),
         facts_(std::move(facts)),
-        late_(std::move(late)) {}
+        late_(std::move(late)),
+        fallbackPlaceholders_(std::move(fallbackPlaceholders)),
+        fallback_(report.catalogue.findLanguage("")) {}
 
   void onPassedOver(const std::string& path) override { passedOver_.push_back(path); }
 
@@ -146,6 +170,7 @@ class Collector : public LoadObserver {
     const std::string keyText(key);
     firstLine_[keyText] = line;
     ++summary().entries;
+    checkPlaceholders(line, keyText, text);
     if (handsOutChosenEncoding(converted.conversion)) {
       ++summary().converted;
       if (lookalikes_ && converted.conversion == Conversion::Converted)
@@ -355,6 +380,48 @@ class Collector : public LoadObserver {
     finding->key = key;
   }
 
+  // What a host fills into the text, against the fallback text of its key: a printf, .NET
+  // or accelerator difference, and a positional conversion in any text.
+  void checkPlaceholders(std::size_t line, const std::string& key, std::string_view text) {
+    const bool mine = mayHoldPlaceholders(text);
+    const Placeholders found = mine ? placeholdersOf(text) : Placeholders{};
+    if (found.positional) {
+      Finding& finding = add(line, FindingKind::PositionalFormat,
+                             "the text of '" + shown(key) + "' has a positional conversion (" +
+                                 listed(found.printfConversions) +
+                                 "), which MSVC's printf refuses but for its _p forms");
+      finding.key = key;
+    }
+    if (language_.empty() || fallback_ == nullptr) return;
+    const auto theirs = fallbackPlaceholders_.find(key);
+    if (theirs == fallbackPlaceholders_.end() && !mine) return;  // neither has any
+    if (theirs == fallbackPlaceholders_.end() && !asOptional(fallback_->textOf(key))) return;
+    const Placeholders none;
+    const Placeholders& source = theirs == fallbackPlaceholders_.end() ? none : theirs->second;
+    if (found.printfArguments != source.printfArguments) {
+      Finding& finding = add(line, FindingKind::FormatMismatch,
+                             "the printf conversions of '" + shown(key) + "' are " +
+                                 listed(found.printfConversions) + ", the fallback text's " +
+                                 listed(source.printfConversions));
+      finding.key = key;
+    }
+    if (found.dotnetIndices != source.dotnetIndices) {
+      Finding& finding =
+          add(line, FindingKind::DotnetFormatMismatch,
+              "the .NET placeholders of '" + shown(key) + "' are " + listed(found.dotnetIndices) +
+                  ", the fallback text's " + listed(source.dotnetIndices));
+      finding.key = key;
+    }
+    if (found.accelerator != source.accelerator) {
+      Finding& finding = add(
+          line, FindingKind::AcceleratorMismatch,
+          std::string("the text of '") + shown(key) +
+              (found.accelerator ? "' marks an accelerator with '&'" : "' marks no accelerator") +
+              "; the fallback text " + (source.accelerator ? "does" : "does not"));
+      finding.key = key;
+    }
+  }
+
   Report& report_;
   FindingSink& sink_;
   bool lookalikes_;                                   // the GB2312 lookalike hints apply
@@ -370,6 +437,8 @@ class Collector : public LoadObserver {
   std::map<std::string, std::size_t> firstLine_;
   std::map<std::string, std::string> files_;
   std::map<std::string, LanguageSummary> summaries_;
+  std::map<std::string, Placeholders, std::less<>> fallbackPlaceholders_;  // from the first reading
+  const LanguageTable* fallback_;  // the fallback language, if a file gives it
 };
 
 // Keeps the findings in the report.
@@ -431,7 +500,8 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
   }
 
   // The second reading, for the findings, into a catalogue of its own.
-  Collector collector(report, sink, std::move(gatherer.facts), std::move(late));
+  Collector collector(report, sink, std::move(gatherer.facts), std::move(late),
+                      std::move(gatherer.fallbackPlaceholders));
   {
     Catalogue again;
     again.setEncoding(encoding);

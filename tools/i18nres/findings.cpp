@@ -62,6 +62,24 @@ constexpr FindingType kFindingTypes[] = {
      "another character",
      "write the character Windows shows, or have the host set CP936", nullptr,
      "windows-shows-otherwise"},
+    {FindingKind::FormatMismatch, "format-mismatch", E,
+     "the text's printf conversions differ from the fallback text's in type, number or order, "
+     "so a host that formats it with printf crashes or prints garbage",
+     "give the translation the fallback text's conversions, in its order", nullptr,
+     "format-mismatch"},
+    {FindingKind::PositionalFormat, "positional-format", W,
+     "the text has a positional conversion such as %1$s, which MSVC's printf family refuses "
+     "unless the host calls its _p forms (_printf_p)",
+     "keep the conversions in the order of the arguments, or have the host call the _p forms",
+     nullptr, "positional-format"},
+    {FindingKind::DotnetFormatMismatch, "dotnet-format-mismatch", E,
+     "the text's .NET placeholders ({0}, {1}) differ from the fallback text's, so "
+     "String.Format throws or leaves a value out",
+     "give the translation the fallback text's placeholders", nullptr, "dotnet-format-mismatch"},
+    {FindingKind::AcceleratorMismatch, "accelerator-mismatch", W,
+     "one of the text and the fallback text marks a menu accelerator (&F) and the other does "
+     "not, so the menu item loses its key or shows an '&'",
+     "mark one letter with '&' in both, or in neither", nullptr, "accelerator-mismatch"},
 };
 
 constexpr bool inKindOrder() {
@@ -72,7 +90,7 @@ constexpr bool inKindOrder() {
 }
 static_assert(inKindOrder(), "findingType finds a kind's row by its number");
 static_assert(std::size(kFindingTypes) ==
-                  static_cast<std::size_t>(FindingKind::WindowsShowsOtherwise) + 1,
+                  static_cast<std::size_t>(FindingKind::AcceleratorMismatch) + 1,
               "every kind has its row");
 
 }  // namespace

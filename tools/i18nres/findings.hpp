@@ -26,6 +26,10 @@ enum class FindingKind : std::uint8_t {
   TooLong,
   NotConverted,
   WindowsShowsOtherwise,
+  FormatMismatch,
+  PositionalFormat,
+  DotnetFormatMismatch,
+  AcceleratorMismatch,
 };
 
 // What every finding of one kind shares.

@@ -9,6 +9,7 @@
 
 #include "ascii.hpp"
 #include "key_hash.hpp"
+#include "placeholders.hpp"
 #include "po.hpp"
 #include "reader.hpp"
 #include "utf8.hpp"
@@ -64,10 +65,11 @@ std::string header(const std::string& project, const std::string& language) {
   return header;
 }
 
+// One message; cFormat marks it "c-format", so that msgfmt -c checks its conversions.
 std::string message(const std::string& reference, const std::string& key, std::string_view id,
-                    std::string_view text) {
-  return "\n#: " + reference + "\nmsgctxt " + poString(key) + "\nmsgid " + poString(id) +
-         "\nmsgstr " + poString(text) + "\n";
+                    std::string_view text, bool cFormat) {
+  return "\n#: " + reference + (cFormat ? "\n#, c-format" : "") + "\nmsgctxt " + poString(key) +
+         "\nmsgid " + poString(id) + "\nmsgstr " + poString(text) + "\n";
 }
 
 std::string reference(const PlacedFile& file, const PlacedEntry& entry) {
@@ -133,6 +135,7 @@ std::set<std::string> exportedKeys(const PlacedDirectory& placed,
 struct SharedMessage {
   std::string id;
   std::string reference;
+  bool cFormat = false;  // the source text has printf conversions
 };
 
 std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& placed,
@@ -150,6 +153,8 @@ std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& place
         if (c != '\r') message.id += c;
       }
       message.reference = reference(*sourceFile, *entry);
+      message.cFormat =
+          mayHoldPlaceholders(message.id) && !placeholdersOf(message.id).printfConversions.empty();
       referenced = true;
     }
     for (auto file = placed.files.begin(); !referenced && file != placed.files.end(); ++file) {
@@ -173,7 +178,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
     const SharedMessage& common = shared.at(key);
     const PlacedEntry* entry = file.find(key);
     if (entry == nullptr) {
-      po.bytes += message(common.reference, key, common.id, "");
+      po.bytes += message(common.reference, key, common.id, "", common.cFormat);
       continue;
     }
     if (const auto why = unsayableText(file, *entry)) {
@@ -181,7 +186,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
                             *why + ", which PO cannot say; it is left out of the export");
       continue;
     }
-    po.bytes += message(reference(file, *entry), key, common.id, file.text(*entry));
+    po.bytes += message(reference(file, *entry), key, common.id, file.text(*entry), common.cFormat);
     ++po.translated;
     if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++crTexts;
   }
@@ -201,7 +206,7 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
   plan.templateBytes = header(project, sourceLanguage);
   for (const std::string& key : keys) {
     const SharedMessage& common = shared.at(key);
-    plan.templateBytes += message(common.reference, key, common.id, "");
+    plan.templateBytes += message(common.reference, key, common.id, "", common.cFormat);
   }
   plan.keys = keys.size();
   return plan;

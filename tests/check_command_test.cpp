@@ -39,6 +39,24 @@ TEST(CheckCommand, ExitStatuses) {
 }
 
 #ifndef _WIN32
+// Counts in the singular where there is one; an unseen character by its code; advice once.
+TEST(CheckCommand, SummariesSayWhatTheySeeInPlainWords) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 21; ++i) file += "#k" + std::to_string(i) + "=a\xC2\xA0" + "b\n";
+  file += "#cr=x\r\n";
+  for (int i = 0; i < 22; ++i)
+    file += "#d" + std::to_string(i) + "=1\n#d" + std::to_string(i) + "=2\n";
+  dir.write("lang_zh.properties", file);
+  const std::string out = cli("check " + dir.str()).out;
+  for (const char* said :
+       {"1 text ends in a CR byte", "lacks 1 character they use", "most often U+00A0 (21 texts)",
+        "43 errors, 1 warning\n", "remove the others; i18nres check --all lists every one\n"}) {
+    EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
+  }
+  EXPECT_EQ(out.find("every one; i18nres check --all lists every one"), std::string::npos) << out;
+}
+
 TEST(CheckCommand, SaysWhatTheLibraryPassesOverAsNoRegularFile) {
   TempDir dir;
   dir.write("lang_en.properties", "#a=1\n");

@@ -23,13 +23,19 @@ TEST(Placeholders, ReadsPrintfDotnetAndAccelerators) {
       {"%d of %s", {"int", "string"}, false, {}, false},
       {"%ls %lc %S %C", {"l string", "l char", "wide string", "wide char"}, false, {}, false},
       {"%.*s %*d", {"int", "string", "int", "int"}, false, {}, false},
-      {"%-08.3f %#x %+i %'d %p %n", {"double", "unsigned", "int", "int", "pointer", "count"},
-       false, {}, false},
-      {"%lld %hhu %zu %I64d %Lf", {"ll int", "hh unsigned", "z unsigned", "I64 int", "L double"},
-       false, {}, false},
+      {"%-08.3f %#x %+i %'d %p %n",
+       {"double", "unsigned", "int", "int", "pointer", "count"},
+       false,
+       {},
+       false},
+      {"%lld %hhu %zu %I64d %Lf",
+       {"ll int", "hh unsigned", "z unsigned", "I64 int", "L double"},
+       false,
+       {},
+       false},
       {"100%% sure, 50% done, 5%", {}, false, {}, false},  // "%%", "% d" and a last '%'
-      {"%2$s %1$d", {"int", "string"}, true, {}, false},  // by number
-      {"%q? %y", {}, false, {}, false},                   // no conversion characters
+      {"%2$s %1$d", {"int", "string"}, true, {}, false},   // by number
+      {"%q? %y", {}, false, {}, false},                    // no conversion characters
       {"{0} and {1,-10} and {2:N2}", {}, false, {0, 1, 2}, false},
       {"{{0}} {x} {1", {}, false, {}, false},
       {"&File", {}, false, {}, true},

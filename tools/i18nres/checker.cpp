@@ -17,10 +17,6 @@ namespace i18nres::tool {
 
 namespace {
 
-std::string plural(std::size_t count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
 // A finding of this kind at one line of one file.
@@ -109,7 +105,8 @@ class Collector : public LoadObserver {
       if (facts.crLines > 0) {
         Finding finding = makeFinding(path, facts.firstCrLine, FindingKind::CrLf,
                                       "CR LF line ends: " + plural(facts.crLines, "text") +
-                                          " end in a CR byte, which the host receives");
+                                          (facts.crLines == 1 ? " ends" : " end") +
+                                          " in a CR byte, which the host receives");
         finding.facts["texts"] = static_cast<std::int64_t>(facts.crLines);
         pending_.push_back(std::move(finding));
       }

@@ -92,6 +92,17 @@ std::string codePointName(char32_t codePoint) {
   return std::string(name) + " '" + utf8Of(codePoint) + "'";
 }
 
+std::string shownCharacter(char32_t c) {
+  const bool unseen = c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x1680 ||
+                      (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+                      (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
+                      (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
+  if (!unseen) return utf8Of(c);
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
+
 std::string lookalikeName(const Lookalike& lookalike) {
   char code[8];
   std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(lookalike.code));

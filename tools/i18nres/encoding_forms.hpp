@@ -55,6 +55,10 @@ std::string utf8Of(char32_t codePoint);
 // A character as findings name it, such as "U+2014 '—'".
 std::string codePointName(char32_t codePoint);
 
+// A character as a summary shows it: itself, or its code (U+00A0) where it would not be
+// seen (a space other than ASCII's, a format or control character).
+std::string shownCharacter(char32_t codePoint);
+
 // A lookalike as findings name it, such as "U+2015 '―' (A1AA)".
 std::string lookalikeName(const Lookalike& lookalike);
 

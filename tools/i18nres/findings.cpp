@@ -8,7 +8,6 @@ namespace {
 
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
-constexpr const char* kSeeAll = "i18nres check --all lists every one";
 
 // In the order of FindingKind, which findingType relies on.
 constexpr FindingType kFindingTypes[] = {

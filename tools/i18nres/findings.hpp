@@ -9,6 +9,9 @@ namespace i18nres::tool {
 
 enum class Severity { Error, Warning };
 
+// The advice of the kinds that have none of their own.
+constexpr const char* kSeeAll = "i18nres check --all lists every one";
+
 enum class FindingKind : std::uint8_t {
   CannotOpen,
   NotAFile,

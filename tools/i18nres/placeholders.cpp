@@ -12,17 +12,37 @@ bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // The class of the argument a conversion character takes, or null when c is none.
 const char* classOf(char c) noexcept {
   switch (c) {
-    case 'd': case 'i': return "int";
-    case 'o': case 'u': case 'x': case 'X': return "unsigned";
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+    case 'd':
+    case 'i':
+      return "int";
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+      return "unsigned";
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
       return "double";
-    case 'c': return "char";
-    case 'C': return "wide char";  // MSVC: the other width's char
-    case 's': return "string";
-    case 'S': return "wide string";  // MSVC: the other width's string
-    case 'p': return "pointer";
-    case 'n': return "count";
-    default: return nullptr;
+    case 'c':
+      return "char";
+    case 'C':
+      return "wide char";  // MSVC: the other width's char
+    case 's':
+      return "string";
+    case 'S':
+      return "wide string";  // MSVC: the other width's string
+    case 'p':
+      return "pointer";
+    case 'n':
+      return "count";
+    default:
+      return nullptr;
   }
 }
 
@@ -68,8 +88,8 @@ std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& 
   arguments.push_back(length.empty() ? type : length + " " + type);
   for (std::string& argument : arguments) {
     // Positional arguments go by their number, the others in turn after them.
-    const unsigned order = position != 0 ? position : 10000 + static_cast<unsigned>(
-                                                                  found.ordered.size());
+    const unsigned order =
+        position != 0 ? position : 10000 + static_cast<unsigned>(found.ordered.size());
     found.ordered.emplace_back(order, std::move(argument));
   }
   found.printfConversions.emplace_back(text.substr(at, i + 1 - at));
@@ -82,7 +102,8 @@ std::size_t readDotnet(std::string_view text, std::size_t at, Placeholders& foun
   std::size_t i = at + 1;
   unsigned index = 0;
   const std::size_t first = i;
-  while (i < text.size() && isDigit(text[i]) && i - first < 6) index = index * 10 + (text[i++] - '0');
+  while (i < text.size() && isDigit(text[i]) && i - first < 6)
+    index = index * 10 + (text[i++] - '0');
   if (i == first) return at + 1;
   if (i < text.size() && text[i] == ',') {
     ++i;
@@ -127,7 +148,8 @@ Placeholders placeholdersOf(std::string_view text) {
   }
   std::stable_sort(found.ordered.begin(), found.ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, argument] : found.ordered) found.printfArguments.push_back(std::move(argument));
+  for (auto& [order, argument] : found.ordered)
+    found.printfArguments.push_back(std::move(argument));
   found.ordered.clear();
   return found;
 }

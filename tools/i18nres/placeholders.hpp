@@ -19,7 +19,7 @@ struct Placeholders {
   std::vector<std::string> printfArguments;
   // The conversions as written, for people: "%s", "%.*d".
   std::vector<std::string> printfConversions;
-  bool positional = false;  // a conversion such as %1$s
+  bool positional = false;           // a conversion such as %1$s
   std::set<unsigned> dotnetIndices;  // {0}, {1,10}, {2:N2}
   bool accelerator = false;          // &F; "&&" is a literal ampersand
   // While reading: each argument with its place (a positional one's number first).

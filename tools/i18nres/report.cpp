@@ -72,7 +72,7 @@ std::string mostLacked(const std::map<char32_t, std::size_t>& lacked) {
   });
   std::string shown;
   for (std::size_t i = 0; i < byCount.size() && i < 3; ++i) {
-    shown += (i == 0 ? "" : ", ") + utf8Of(byCount[i].second) + " (" +
+    shown += (i == 0 ? "" : ", ") + shownCharacter(byCount[i].second) + " (" +
              std::to_string(byCount[i].first) + (i == 0 ? " texts)" : ")");
   }
   return shown;
@@ -90,12 +90,14 @@ std::string summaryLine(const std::string& encoding, const std::string& file,
            " of " + std::to_string(summary->entries) +
            " texts go out unconverted for a character " + encoding + " lacks (" + more +
            " than shown); " + encoding + " lacks " +
-           std::to_string(summary->lackedCharacters.size()) + " characters they use, most often " +
+           plural(summary->lackedCharacters.size(), "character") + " they use, most often " +
            mostLacked(summary->lackedCharacters) + "; " + adviceFor(type, encoding) +
            "; i18nres check --all lists every text";
   }
+  // Advice that is itself to list them all is said once.
+  const std::string advice = adviceFor(type, encoding);
   return shown(file) + ": " + more + " '" + code + "' findings (" + std::to_string(count) +
-         " in all); " + adviceFor(type, encoding) + "; i18nres check --all lists every one";
+         " in all); " + (advice == kSeeAll ? advice : advice + "; " + kSeeAll);
 }
 
 // value as dump(2) writes it, for a place indent spaces in: every line after the first
@@ -144,8 +146,8 @@ void TextReport::finish(const Report& report) {
          << right(std::to_string(summary.missing), 8) << right(percent(summary.coverage()), 9)
          << "  " << shown(summary.file) << '\n';
   }
-  out_ << report.count(Severity::Error) << " errors, " << report.count(Severity::Warning)
-       << " warnings\n";
+  out_ << plural(report.count(Severity::Error), "error") << ", "
+       << plural(report.count(Severity::Warning), "warning") << "\n";
 }
 
 JsonReport::JsonReport(std::ostream& out, const std::string& directory) : out_(out) {

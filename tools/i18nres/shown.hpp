@@ -13,6 +13,11 @@ namespace i18nres::tool {
 // UTF-8 as \xNN.
 std::string shown(std::string_view bytes);
 
+// A count and its noun, plural but for one: "1 text", "2 texts".
+inline std::string plural(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 // The C escape of a backslash, a double quote, a tab, an LF or a CR ("\\\\" for '\\'), or
 // null for any other byte: what PO strings and quoted names both write.
 const char* cEscape(char c) noexcept;

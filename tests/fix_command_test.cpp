@@ -15,6 +15,27 @@
 namespace i18nres::test {
 namespace {
 
+// The directory's i18nres.ini names what its host sets; fix and check go by it, and
+// --encoding overrides it. A text that converts there is left as it is.
+TEST(FixCommand, GoesByTheEncodingTheDirectorysSettingsName) {
+  TempDir dir;
+  const std::string text = "#d=a\xE2\x80\x94" "b\n";  // an em dash: CP936 has it, GB2312 not
+  dir.write("lang_zh.properties", text);
+  dir.write("i18nres.ini", "; the host calls setI18nResEncoding(\"CP936\")\nencoding = CP936\n");
+  EXPECT_EQ(cli("check " + dir.str()).status, 0);
+  EXPECT_EQ(cli("check --encoding GB2312 " + dir.str()).status, 1);
+  EXPECT_EQ(cli("fix " + dir.str()).status, 0);
+  EXPECT_EQ(contents(dir.path() / "lang_zh.properties"), text);
+  // Without the file the default, GB2312, holds, and fix writes GB2312's lookalike.
+  dir.write("i18nres.ini", "encoding=NO-SUCH-ENCODING\n");
+  const Outcome refused = cliWithErrors("check " + dir.str());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("i18nres.ini"), std::string::npos) << refused.out;
+  std::filesystem::remove(dir.path() / "i18nres.ini");
+  EXPECT_EQ(cli("fix " + dir.str()).status, 0);
+  EXPECT_NE(contents(dir.path() / "lang_zh.properties"), text);
+}
+
 TEST(FixCommand, GatesOnDryRunThenWrites) {
   TempDir dir;
   writeResources(dir);

@@ -6,6 +6,7 @@
 #include "checker.hpp"
 #include "convert.hpp"
 #include "paths.hpp"
+#include "read_file.hpp"
 
 namespace i18nres::tool {
 
@@ -26,16 +27,49 @@ bool canReadDirectory(const std::string& directory, std::ostream& err) {
 std::optional<Report> inspectForCommand(const std::string& directory, const std::string& encoding,
                                         std::ostream& err) {
   if (!canReadDirectory(directory, err)) return std::nullopt;
-  const std::optional<std::string> chosen = chosenEncoding(encoding, err);
+  const std::optional<std::string> chosen = chosenEncoding(directory, encoding, err);
   if (!chosen) return std::nullopt;
   return inspectDirectory(directory, *chosen);
 }
 
-std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err) {
-  std::optional<std::string> chosen = resolveEncoding(name);
+std::string settingsEncoding(const std::string& directory) {
+  std::string bytes;
+  if (readFile(directory + "/" + kSettingsFile, bytes) != ReadOutcome::Read) return "";
+  std::string found;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    start = end + 1;
+    const auto trim = [](std::string_view s) {
+      while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+      while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+      return s;
+    };
+    line = trim(line);
+    const std::size_t equals = line.find('=');
+    if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos)
+      continue;
+    if (trim(line.substr(0, equals)) == "encoding") found = std::string(trim(line.substr(equals + 1)));
+  }
+  return found;
+}
+
+std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
+                                          std::ostream& err) {
+  std::string wanted = name;
+  std::string from;
+  if (wanted.empty()) {
+    wanted = settingsEncoding(directory);
+    from = " (named by " + directory + "/" + kSettingsFile + ")";
+  }
+  if (wanted.empty()) wanted = kDefaultEncoding;
+  std::optional<std::string> chosen = resolveEncoding(wanted);
   if (!chosen) {
-    err << "i18nres: cannot convert UTF-8 to '" << name
-        << "': libiconv does not know it, or there is no ANSI code page here\n";
+    err << "i18nres: cannot convert UTF-8 to '" << wanted << "'" << from
+        << ": libiconv does not know it, or there is no ANSI code page here\n";
   }
   return chosen;
 }

@@ -21,13 +21,22 @@ struct Report;
 std::optional<Report> inspectForCommand(const std::string& directory, const std::string& encoding,
                                         std::ostream& err);
 
-// The encoding a command was asked for, as libiconv names it ("ANSI" resolved); nothing,
-// said on err, when libiconv cannot convert UTF-8 to it.
-std::optional<std::string> chosenEncoding(const std::string& name, std::ostream& err);
+// The encoding a command was asked for, as libiconv names it ("ANSI" resolved): name where
+// it is given (--encoding), else the one the directory's i18nres.ini names (a line
+// "encoding = NAME", which the library never reads: it tells the tools what the host sets),
+// else GB2312, the library's default. Nothing, said on err, when libiconv cannot convert
+// UTF-8 to it.
+std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
+                                          std::ostream& err);
+
+// The file of a resource directory that names its host's encoding, and what it names ("" when
+// the file or its line is missing).
+constexpr const char* kSettingsFile = "i18nres.ini";
+std::string settingsEncoding(const std::string& directory);
 
 struct CheckOptions {
   std::string directory;
-  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
+  std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   bool json = false;                // the JSON report instead of lines in GNU form
   bool werror = false;              // warnings count as errors
   bool all = false;                 // every finding, not the first few of each kind in each file
@@ -37,7 +46,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 
 struct GetOptions {
   std::string directory;
-  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
+  std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   std::string language;
   std::string key;
   bool utf8 = false;  // shown in UTF-8 rather than as the host's bytes
@@ -54,7 +63,7 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err);
 
 struct FixOptions {
   std::string directory;
-  std::string encoding = "GB2312";  // the one a host chose with setI18nResEncoding
+  std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   bool dryRun = false;
   bool verbose = false;  // a line for each change rather than for each kind in a file
 };

@@ -48,7 +48,9 @@ void addDirectory(CLI::App& command, std::string& directory) {
 
 void addEncoding(CLI::App& command, std::string& encoding, const std::string& more = "") {
   command.add_option("--encoding", encoding,
-                     "the encoding a host set with setI18nResEncoding (default GB2312)" + more);
+                     "the encoding a host set with setI18nResEncoding (default: the one DIR's "
+                     "i18nres.ini names in a line 'encoding = NAME', else GB2312)" +
+                         more);
 }
 
 Run defineCheck(CLI::App& command) {

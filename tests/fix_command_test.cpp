@@ -55,6 +55,27 @@ TEST(FixCommand, GatesOnDryRunThenWrites) {
   EXPECT_EQ(cliWithErrors("fix --dry-run " + dir.str()).status, 0);
 }
 
+// A dry run tells what the real run then does: a file that may not be written is not
+// "fixed" by either.
+TEST(FixCommand, ADryRunRefusesWhatTheRunRefuses) {
+  TempDir dir;
+  writeResources(dir);
+  const auto file = dir.path() / "lang_zh_CN.properties";
+  const std::string before = contents(file);
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  const std::pair<const char*, const char*> runs[] = {{"fix --dry-run ", "would not be fixed"},
+                                                      {"fix ", "not fixed"}};
+  for (const auto& [run, said] : runs) {
+    const Outcome outcome = cliWithErrors(run + dir.str());
+    EXPECT_EQ(outcome.status, 2) << run << outcome.out;
+    EXPECT_NE(outcome.out.find("lang_zh_CN.properties: " + std::string(said) + ": not writable"),
+              std::string::npos)
+        << run << outcome.out;
+    EXPECT_EQ(outcome.out.find("lang_zh_CN.properties: fixed"), std::string::npos) << outcome.out;
+  }
+  EXPECT_EQ(contents(file), before);
+}
+
 TEST(FixCommand, LeavesEverythingInAReadOnlyDirectory) {
   TempDir dir;
   writeResources(dir);

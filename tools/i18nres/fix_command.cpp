@@ -22,7 +22,13 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
     std::error_code ignored;
     if (!done.insert(std::filesystem::weakly_canonical(nativePath(fix.path), ignored)).second)
       continue;
-    if (!options.dryRun) {
+    if (options.dryRun) {
+      if (const std::string problem = whyNotReplaceable(fix.path); !problem.empty()) {
+        err << "i18nres: " << fix.path << ": would not be fixed: " << problem << '\n';
+        status = kExitCannotRun;
+        continue;
+      }
+    } else {
       if (const std::string problem = replaceFile(fix.path, fix.original, fix.fixed);
           !problem.empty()) {
         err << "i18nres: " << fix.path << ": not fixed: " << problem << '\n';
@@ -31,7 +37,7 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
       }
     }
     for (const std::string& line : describeFix(fix, options.verbose)) out << line << '\n';
-    if (options.dryRun) status = kExitFound;
+    if (options.dryRun && status == kExitDone) status = kExitFound;
   }
   return status;
 }

@@ -27,6 +27,10 @@ std::string changedSince(const std::string& path, std::string_view original) {
 
 }  // namespace
 
+std::string whyNotReplaceable(const std::string& named) {
+  return files::replaceable(files::target(named));
+}
+
 std::string replaceFile(const std::string& named, std::string_view original,
                         std::string_view replacement) {
   const std::string path = files::target(named);

@@ -17,4 +17,9 @@ namespace i18nres::tool {
 std::string replaceFile(const std::string& path, std::string_view original,
                         std::string_view replacement);
 
+// Why replaceFile would leave path as it is, as far as can be told before it writes (the
+// file or its folder not writable, hard links); an empty string when it would go ahead. A
+// dry run says this, so that it tells what the real run does.
+std::string whyNotReplaceable(const std::string& path);
+
 }  // namespace i18nres::tool

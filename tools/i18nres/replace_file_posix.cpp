@@ -43,6 +43,8 @@ std::string target(const std::string& path) {
 }
 
 std::string replaceable(const std::string& path) {
+  // The temporary file is made beside it.
+  if (access(directoryOf(path).c_str(), W_OK | X_OK) != 0) return "its folder is not writable";
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return {};  // a new file
   // Root may write anything; a file without any write permission is still not to be written.

@@ -19,7 +19,9 @@ namespace {
 // --encoding overrides it. A text that converts there is left as it is.
 TEST(FixCommand, GoesByTheEncodingTheDirectorysSettingsName) {
   TempDir dir;
-  const std::string text = "#d=a\xE2\x80\x94" "b\n";  // an em dash: CP936 has it, GB2312 not
+  const std::string text =
+      "#d=a\xE2\x80\x94"
+      "b\n";  // an em dash: CP936 has it, GB2312 not
   dir.write("lang_zh.properties", text);
   dir.write("i18nres.ini", "; the host calls setI18nResEncoding(\"CP936\")\nencoding = CP936\n");
   EXPECT_EQ(cli("check " + dir.str()).status, 0);

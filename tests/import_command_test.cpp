@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "command_support.hpp"
 #include "support.hpp"
@@ -22,6 +23,35 @@ TEST(ImportCommand, AppendsKeysTheFileLacks) {
                               "/lang_de.properties:2: imported: new entry 'new'\n");
   EXPECT_EQ(contents(dir.path() / "lang_de.properties"), "#ok=OK\n#new=Neu\n");
   EXPECT_EQ(cliWithErrors("import " + dir.str() + " " + po.str() + "/nolanguage.po").status, 2);
+}
+
+// A dry run changes nothing and says what the run would write; a text taken in that the
+// host's encoding cannot hold is named, and a msgstr emptied by the translator is counted.
+TEST(ImportCommand, SaysWhatItWouldDoAndWhatTheHostWillGet) {
+  TempDir dir, po;
+  dir.write("lang_ru.properties", "#ok=OK\n#cancel=\xD0\x9E\xD1\x82\xD0\xBC\n");
+  po.write("lang_ru.po",
+           "msgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"\xD1\x94\"\n\n"
+           "msgctxt \"cancel\"\nmsgid \"Cancel\"\nmsgstr \"\"\n");
+  const std::string before = contents(dir.path() / "lang_ru.properties");
+  const std::string command = dir.str() + " " + po.str() + "/lang_ru.po";
+  const Outcome dry = cliWithErrors("import --dry-run " + command);
+  EXPECT_EQ(dry.status, 0) << dry.out;
+  EXPECT_EQ(contents(dir.path() / "lang_ru.properties"), before);
+  for (const std::string& said : std::vector<std::string>{
+           "1 updated, 0 added, 0 unchanged; 1 msgstr emptied, whose old text stays",
+           dir.str() + "/lang_ru.properties: would be written",
+           "lang_ru.properties:1: warning: the text of 'ok' goes out unconverted, in UTF-8: it "
+           "does "
+           "not convert to GB2312"}) {
+    EXPECT_NE(dry.out.find(said), std::string::npos) << said << "\n" << dry.out;
+  }
+  // For a host that sets CP1251, as the directory says, the text converts.
+  dir.write("i18nres.ini", "encoding = CP1251\n");
+  const Outcome taken = cliWithErrors("import " + command);
+  EXPECT_EQ(taken.status, 0) << taken.out;
+  EXPECT_EQ(taken.out.find("unconverted"), std::string::npos) << taken.out;
+  EXPECT_NE(contents(dir.path() / "lang_ru.properties"), before);
 }
 
 // The loader leaves out a FIFO or a device named as a language file; import refuses them

@@ -6,7 +6,8 @@ namespace i18nres::tool {
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const std::optional<std::string> encoding = chosenEncoding(options.directory, options.encoding, err);
+  const std::optional<std::string> encoding =
+      chosenEncoding(options.directory, options.encoding, err);
   if (!encoding) return kExitCannotRun;
   // Each report writes the findings as they are made, and keeps none.
   std::optional<Report> report;

@@ -52,7 +52,8 @@ std::string settingsEncoding(const std::string& directory) {
     const std::size_t equals = line.find('=');
     if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos)
       continue;
-    if (trim(line.substr(0, equals)) == "encoding") found = std::string(trim(line.substr(equals + 1)));
+    if (trim(line.substr(0, equals)) == "encoding")
+      found = std::string(trim(line.substr(equals + 1)));
   }
   return found;
 }

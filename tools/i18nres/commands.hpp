@@ -37,9 +37,9 @@ std::string settingsEncoding(const std::string& directory);
 struct CheckOptions {
   std::string directory;
   std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
-  bool json = false;                // the JSON report instead of lines in GNU form
-  bool werror = false;              // warnings count as errors
-  bool all = false;                 // every finding, not the first few of each kind in each file
+  bool json = false;     // the JSON report instead of lines in GNU form
+  bool werror = false;   // warnings count as errors
+  bool all = false;      // every finding, not the first few of each kind in each file
 };
 // Reports every line that the library would drop or hand out unconverted.
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
@@ -82,7 +82,9 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 struct ImportOptions {
   std::string directory;
   std::vector<std::string> poFiles;
+  std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   bool verbose = false;  // a line for each entry taken, besides each PO file's summary
+  bool dryRun = false;   // say what would be written, write nothing
 };
 // Takes each PO file's translations into the language file its name gives.
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

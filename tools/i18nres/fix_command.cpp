@@ -10,7 +10,8 @@ namespace i18nres::tool {
 
 int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  const std::optional<std::string> encoding = chosenEncoding(options.directory, options.encoding, err);
+  const std::optional<std::string> encoding =
+      chosenEncoding(options.directory, options.encoding, err);
   if (!encoding) return kExitCannotRun;
   const std::vector<FileFix> fixes = planFixes(placeDirectory(options.directory, *encoding));
   int status = kExitDone;

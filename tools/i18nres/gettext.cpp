@@ -311,6 +311,11 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
   if (!plan.original.empty() && plan.original.back() != '\n') ++nextLine;
   ImportCounts& counts = plan.counts;
   for (const PoMessage& message : po.messages) {
+    // A translator who empties a msgstr leaves the file's text as it is: say so.
+    if (message.text.empty() && message.hasContext && !message.obsolete && file != nullptr) {
+      const PlacedEntry* had = file->find(message.context);
+      if (had != nullptr && !file->text(*had).empty()) ++counts.emptied;
+    }
     if (skippedByKind(message, counts)) continue;
     const std::string& key = message.context;
     if (cannotHold(message, poPath + ":" + std::to_string(message.line), plan)) {
@@ -331,9 +336,11 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
       replacements[entry->textBegin] = {entry->lineEnd, message.text};
       plan.notes.push_back(path + ":" + std::to_string(entry->line) + ": imported: the text of '" +
                            key + "'");
+      plan.taken.push_back({entry->line, key, message.text});
     } else {
       ++counts.added;
       appended += "#" + key + "=" + message.text + "\n";
+      plan.taken.push_back({nextLine, key, message.text});
       plan.notes.push_back(path + ":" + std::to_string(nextLine++) + ": imported: new entry '" +
                            key + "'");
     }

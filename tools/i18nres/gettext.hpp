@@ -58,6 +58,7 @@ struct ImportCounts {
   std::size_t noContext = 0;  // a message without msgctxt is not one of the keys
   std::size_t duplicate = 0;  // a later message for a key taken already
   std::size_t invalid = 0;    // a key or text that no language file can hold
+  std::size_t emptied = 0;    // a msgstr emptied where the file has a text, which stays
   std::size_t skipped() const {
     return fuzzy + plural + obsolete + noContext + duplicate + invalid;
   }
@@ -70,6 +71,12 @@ struct ImportPlan {
   std::vector<std::string> notes;     // what was taken, one line each
   std::vector<std::string> warnings;  // what was left out, one line each
   std::vector<std::string> errors;    // translations refused as malformed, one line each
+  struct Taken {
+    std::size_t line;  // in the language file as updated
+    std::string key;
+    std::string text;
+  };
+  std::vector<Taken> taken;  // each text that was taken in
   bool changes() const { return updated != original; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "ascii.hpp"
 #include "commands.hpp"
+#include "convert.hpp"
 #include "encoding_forms.hpp"
 #include "gettext.hpp"
 #include "paths.hpp"
@@ -73,13 +74,18 @@ std::string summary(const std::string& poPath, const ImportCounts& c) {
     line += separator + std::to_string(count) + " " + reason;
     separator = ", ";
   }
+  if (c.emptied > 0) {
+    line += "; " + std::to_string(c.emptied) + " msgstr" + (c.emptied == 1 ? "" : "s") +
+            " emptied, whose old text stays";
+  }
   return line;
 }
 
 // Takes one PO file into the pending files; returns the exit status.
 int importOne(const std::string& directory, const PlacedDirectory& placed,
               std::map<std::string, Pending>& pending, const std::string& poPath, bool verbose,
-              std::ostream& out, std::ostream& err) {
+              TextConverter& converter, const std::string& encoding, std::ostream& out,
+              std::ostream& err) {
   const std::optional<PoFile> po = readPoFile(poPath, err);
   if (!po) return kExitCannotRun;
   std::string why;
@@ -111,6 +117,14 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   const ImportPlan plan = planImport(*po, poPath, &target.file, path);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
   for (const std::string& error : plan.errors) err << error << '\n';
+  // What the host will get: a text taken in that does not convert goes out as read.
+  for (const ImportPlan::Taken& taken : plan.taken) {
+    if (!handsOutChosenEncoding(converter.convertEntryText(taken.text).conversion)) {
+      err << path << ':' << taken.line << ": warning: the text of '" << taken.key
+          << "' goes out unconverted, in UTF-8: it does not convert to " << encoding
+          << " (i18nres check --encoding " << encoding << " says why)\n";
+    }
+  }
   if (plan.changes()) target.file = placeFile(path, *language, plan.updated);
   out << summary(poPath, plan.counts) << '\n';
   if (verbose) {
@@ -123,6 +137,10 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
 
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const std::optional<std::string> encoding =
+      chosenEncoding(options.directory, options.encoding, err);
+  if (!encoding) return kExitCannotRun;
+  TextConverter converter(*encoding);
   const PlacedDirectory placed = placeDirectory(options.directory);
   std::map<std::string, Pending> pending;
   int status = kExitDone;
@@ -130,11 +148,21 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     if (one == kExitCannotRun || (one == kExitFound && status == kExitDone)) status = one;
   };
   for (const std::string& po : options.poFiles) {
-    worst(importOne(options.directory, placed, pending, po, options.verbose, out, err));
+    worst(importOne(options.directory, placed, pending, po, options.verbose, converter, *encoding,
+                    out, err));
   }
   // Each language file once, however many PO files went into it.
   for (const auto& [path, file] : pending) {
     if (file.file.bytes == file.original) continue;
+    if (options.dryRun) {
+      if (const std::string problem = whyNotReplaceable(path); !problem.empty()) {
+        err << "i18nres: " << path << ": would not be written: " << problem << '\n';
+        worst(kExitCannotRun);
+      } else {
+        out << path << (file.created ? ": would be created\n" : ": would be written\n");
+      }
+      continue;
+    }
     if (const std::string problem = replaceFile(path, file.original, file.file.bytes);
         !problem.empty()) {
       err << "i18nres: " << path << ": " << problem << '\n';

@@ -5,8 +5,7 @@
 namespace i18nres::tool {
 
 int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
-  const std::optional<Report> inspected =
-      inspectForCommand(options.directory, "", err);
+  const std::optional<Report> inspected = inspectForCommand(options.directory, "", err);
   if (!inspected) return kExitCannotRun;
   const Report& report = *inspected;
   if (!options.language) {

@@ -122,6 +122,8 @@ Run defineImport(CLI::App& command) {
   addDirectory(command, options.directory);
   command.add_option("PO", options.poFiles, "PO files")->required();
   command.add_flag("--verbose", options.verbose, "say which entry each translation went to");
+  command.add_flag("--dry-run", options.dryRun, "print what would be written, change nothing");
+  addEncoding(command, options.encoding, "; a text taken in that does not convert is named");
   return onStandardStreams(options, runImport);
 }
 

@@ -57,6 +57,25 @@ TEST(CheckCommand, SummariesSayWhatTheySeeInPlainWords) {
   EXPECT_EQ(out.find("every one; i18nres check --all lists every one"), std::string::npos) << out;
 }
 
+// check advises on a byte-order mark as fix decides on it: a mark that hides a key found
+// again later is not simply to be removed.
+TEST(CheckCommand, AdvisesOnAByteOrderMarkAsFixDecides) {
+  TempDir dir;
+  dir.write("lang_x.properties", "\xEF\xBB\xBF#a=1\n#b=2\n#a=3\n");
+  dir.write("lang_y.properties", "\xEF\xBB\xBF#a=1\n#b=2\n");
+  const std::string out = cli("check " + dir.str()).out;
+  EXPECT_NE(out.find("lang_x.properties:1: error: the line starts with a UTF-8 byte-order mark, "
+                     "which hides its entry 'a'; the key comes again later"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("lang_y.properties:1: error: the line starts with a UTF-8 byte-order mark, "
+                     "which hides its entry; save the file without it (i18nres fix does)"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(cli("fix --dry-run " + dir.str()).out.find("kept the UTF-8 byte-order mark"),
+            std::string::npos);
+}
+
 TEST(CheckCommand, SaysWhatTheLibraryPassesOverAsNoRegularFile) {
   TempDir dir;
   dir.write("lang_en.properties", "#a=1\n");

@@ -25,8 +25,14 @@ TEST(ExportCommand, KeepsAPoFileEditedSinceItWroteIt) {
       << again.out;
   EXPECT_EQ(contents(zh), edited);
   EXPECT_TRUE(std::filesystem::exists(po.path() / "template.pot"));
-  EXPECT_EQ(cliWithErrors("export --force " + dir.str() + " " + po.str()).status, 0);
+  const Outcome forced = cliWithErrors("export --force " + dir.str() + " " + po.str());
+  EXPECT_EQ(forced.status, 0);
   EXPECT_NE(contents(zh), edited);
+  // The edits it overwrote are named, those of that file only.
+  EXPECT_NE(forced.out.find("warning: " + zh.string() + ": overwritten, with the edits"),
+            std::string::npos)
+      << forced.out;
+  EXPECT_EQ(forced.out.find("lang_.po: overwritten"), std::string::npos) << forced.out;
 }
 
 #ifndef _WIN32

@@ -139,10 +139,21 @@ class Collector : public LoadObserver {
     const std::size_t line = place.number;
     if (line == 1 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       const std::string_view rest = bytes.substr(kByteOrderMark.size());
+      EntryLine hidden;
       if (!rest.empty() && rest.front() == '#') {
+        // As fix decides: a mark that hides a key the file has again stays, for without it
+        // the hidden entry would win.
+        const LanguageTable* table = report_.catalogue.findLanguage(language_);
+        const bool again = splitEntryLine(rest.substr(0, rest.find('\n')), hidden) ==
+                               LineKind::Entry &&
+                           table != nullptr && asOptional(table->textOf(hidden.key));
         add(line, FindingKind::ByteOrderMarkHidesEntry,
-            "the line starts with a UTF-8 byte-order mark, which hides its entry; save the "
-            "file without it");
+            again ? "the line starts with a UTF-8 byte-order mark, which hides its entry '" +
+                        shown(hidden.key) +
+                        "'; the key comes again later, and the host gets that text: remove "
+                        "the entry you do not want, then save the file without the mark"
+                  : std::string("the line starts with a UTF-8 byte-order mark, which hides its "
+                                "entry; save the file without it (i18nres fix does)"));
       } else {
         add(line, FindingKind::ByteOrderMark,
             "the file starts with a UTF-8 byte-order mark; an entry on this line would be hidden");

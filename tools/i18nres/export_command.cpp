@@ -76,7 +76,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
       status = kExitCannotRun;
       continue;
     }
-    if (!options.force && !existing.empty() && existing != po.bytes && !writtenByExport(existing)) {
+    const bool edited = !existing.empty() && existing != po.bytes && !writtenByExport(existing);
+    if (!options.force && edited) {
       err << "i18nres: " << target
           << ": changed since export wrote it; import it first, or export with --force to "
              "overwrite it; not overwritten\n";
@@ -86,6 +87,11 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     if (existing != po.bytes && !writeWhole(target, existing, po.bytes, err)) {
       status = kExitCannotRun;
       continue;
+    }
+    // --force said to, but the edits it overwrote are named: they are not in the files.
+    if (edited) {
+      err << "i18nres: warning: " << target
+          << ": overwritten, with the edits made since export wrote it\n";
     }
     out << target << ": " << po.translated << " of " << plan.keys << " texts\n";
   }

@@ -139,5 +139,39 @@ TEST(ImportCommand, ConvertsAPoFileInAnotherCharset) {
   EXPECT_NE(refused.out.find("msgconv -t UTF-8"), std::string::npos) << refused.out;
 }
 
+// Every charset msgfmt takes is read as msgfmt reads it: converted before it is parsed, for
+// a second byte may be a backslash (BIG5's 功 is A5 5C, Shift_JIS's 表 95 5C and ソ 83 5C),
+// and GBK with the euro sign at 0x80. What cannot be read is named by line and byte.
+TEST(ImportCommand, ReadsEachCharsetBeforeItsEscapes) {
+  struct Case {
+    const char* charset;
+    const char* language;
+    std::string msgstr;
+    std::string text;  // in UTF-8, or what the refusal names
+  } cases[] = {
+      {"BIG5", "zh_TW", "\xA5\x5C\xAF\xE0", "\xE5\x8A\x9F\xE8\x83\xBD"},    // 功能
+      {"SHIFT_JIS", "ja", "\x95\x5C\x83\x5C", "\xE8\xA1\xA8\xE3\x82\xBD"},  // 表ソ
+      {"GBK", "zh_CN", "5 \x80", "5 \xE2\x82\xAC"},                         // 5 €
+      {"EUC-KR", "ko", "\xB0\xA1\xFF", ":6: the bytes from FF at column 11 are not EUC-KR"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir, po;
+    po.write("lang_" + std::string(c.language) + ".po",
+             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + std::string(c.charset) +
+                 "\\n\"\n\nmsgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"" + c.msgstr + "\"\n");
+    const Outcome imported =
+        cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_" + c.language + ".po");
+    if (c.text[0] == ':') {
+      EXPECT_EQ(imported.status, 2) << c.charset;
+      EXPECT_NE(imported.out.find(c.text), std::string::npos) << imported.out;
+    } else {
+      EXPECT_EQ(imported.status, 0) << c.charset << imported.out;
+      EXPECT_EQ(contents(dir.path() / ("lang_" + std::string(c.language) + ".properties")),
+                "#ok=" + c.text + "\n")
+          << c.charset;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace i18nres::test

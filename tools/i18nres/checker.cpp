@@ -144,9 +144,9 @@ class Collector : public LoadObserver {
         // As fix decides: a mark that hides a key the file has again stays, for without it
         // the hidden entry would win.
         const LanguageTable* table = report_.catalogue.findLanguage(language_);
-        const bool again = splitEntryLine(rest.substr(0, rest.find('\n')), hidden) ==
-                               LineKind::Entry &&
-                           table != nullptr && asOptional(table->textOf(hidden.key));
+        const bool again =
+            splitEntryLine(rest.substr(0, rest.find('\n')), hidden) == LineKind::Entry &&
+            table != nullptr && asOptional(table->textOf(hidden.key));
         add(line, FindingKind::ByteOrderMarkHidesEntry,
             again ? "the line starts with a UTF-8 byte-order mark, which hides its entry '" +
                         shown(hidden.key) +

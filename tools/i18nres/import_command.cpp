@@ -1,3 +1,6 @@
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "ascii.hpp"
@@ -24,6 +27,48 @@ struct Pending {
   bool created = false;
 };
 
+// The charset that a PO file's header names ("Content-Type: text/plain; charset=BIG5"), read
+// from its bytes, which are parsed only once they are UTF-8; "" where it names none.
+std::string declaredCharset(const std::string& bytes) {
+  // The header is the first message: the name comes before any message with a key.
+  const std::size_t keyed = bytes.find("\nmsgctxt");
+  const std::size_t at = bytes.find("charset=");
+  if (at == std::string::npos || (keyed != std::string::npos && at > keyed)) return "";
+  std::size_t end = at + 8;
+  while (end < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[end])) ||
+                                std::strchr("-_.:", bytes[end]) != nullptr))
+    ++end;
+  return bytes.substr(at + 8, end - at - 8);
+}
+
+// ":LINE: BYTE" of the first line of bytes that charset cannot read, for a message that
+// names where a conversion fails; "" where each line converts on its own.
+std::string whereNotIn(const std::string& charset, const std::string& bytes) {
+  std::size_t line = 1;
+  for (std::size_t start = 0; start < bytes.size(); ++line) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string_view text(bytes.data() + start, end - start);
+    if (!convertAll("UTF-8", charset.c_str(), text)) {
+      // The first byte that starts no character: the line, a character at a time.
+      std::size_t good = 0;
+      for (std::size_t taken = 1; good < text.size() && taken != 0; good += taken) {
+        taken = 0;
+        for (std::size_t n = 1; n <= 4 && good + n <= text.size() && taken == 0; ++n)
+          if (convertAll("UTF-8", charset.c_str(), text.substr(good, n))) taken = n;
+        if (taken == 0) break;
+      }
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "%02X",
+                    good < text.size() ? static_cast<unsigned char>(text[good]) : 0u);
+      return ":" + std::to_string(line) + ": the bytes from " + byte + " at column " +
+             std::to_string(good + 1) + " are not " + charset;
+    }
+    start = end + 1;
+  }
+  return "";
+}
+
 // Reads and parses one PO file, in UTF-8 whatever its charset; says why not on err.
 std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
   std::string bytes;
@@ -39,17 +84,20 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
       return std::nullopt;
   }
   try {
-    PoFile po = readPo(bytes);
-    const std::string charset = po.charset();
+    const std::string charset = declaredCharset(bytes);
     if (charset.empty() || equalsIgnoringAsciiCase(charset, "UTF-8") ||
         equalsIgnoringAsciiCase(charset, "UTF8")) {
-      return po;
+      return readPo(bytes);
     }
-    // The tools' own libiconv converts it, as msgconv would.
-    const std::optional<std::string> utf8 = convertAll("UTF-8", po.charset().c_str(), bytes);
+    // Converted whole before it is parsed, as msgfmt reads it: in BIG5 or Shift_JIS the
+    // second byte of a character may be a backslash (功 is A5 5C). The tools' own libiconv
+    // converts it; GBK as msgfmt's (glibc's) reads it, with the euro sign at 0x80, as CP936.
+    std::optional<std::string> utf8 = convertAll("UTF-8", charset.c_str(), bytes);
+    if (!utf8 && equalsIgnoringAsciiCase(charset, "GBK"))
+      utf8 = convertAll("UTF-8", "CP936", bytes);
     if (!utf8) {
-      err << "i18nres: " << poPath << ": cannot convert it from " << po.charset()
-          << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
+      err << "i18nres: " << poPath << whereNotIn(charset, bytes) << ": cannot convert it from "
+          << charset << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
       return std::nullopt;
     }
     return readPo(*utf8);

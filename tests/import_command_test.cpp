@@ -139,6 +139,40 @@ TEST(ImportCommand, ConvertsAPoFileInAnotherCharset) {
   EXPECT_NE(refused.out.find("msgconv -t UTF-8"), std::string::npos) << refused.out;
 }
 
+// A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into
+// zh_CN; one that would make a new language says so, and names those there are.
+TEST(ImportCommand, NamesLanguagesAsHostsAskForThem) {
+  struct Case {
+    const char* file;
+    const char* header;  // Language
+    const char* into;
+    const char* said;
+  } cases[] = {
+      {"zh-CN.po", "zh-CN", "zh_CN", "language 'zh-CN' goes into 'zh_CN', as hosts name it"},
+      {"zh_Hans.po", "zh_Hans", "zh_CN", "language 'zh_Hans' goes into 'zh_CN'"},
+      {"lang_zh-Hant.po", "zh-Hant", "zh_TW", "goes into 'zh_TW'"},
+      {"lang_ja.po", "ja", "ja",
+       "creates the new language 'ja'; the directory has '', 'zh_CN', "
+       "'zh_TW'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir, po;
+    dir.write("lang_.properties", "#ok=OK\n");
+    dir.write("lang_zh_CN.properties", "#ok=1\n");
+    dir.write("lang_zh_TW.properties", "#ok=2\n");
+    po.write(c.file, "msgid \"\"\nmsgstr \"Language: " + std::string(c.header) +
+                         "\\n\"\n\nmsgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"new\"\n");
+    const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/" + c.file);
+    EXPECT_EQ(imported.status, 0) << c.file << imported.out;
+    EXPECT_NE(imported.out.find(c.said), std::string::npos) << imported.out;
+    EXPECT_EQ(contents(dir.path() / ("lang_" + std::string(c.into) + ".properties")), "#ok=new\n")
+        << c.file;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              std::string(c.into) == "ja" ? 4 : 3)
+        << c.file;
+  }
+}
+
 // Every charset msgfmt takes is read as msgfmt reads it: converted before it is parsed, for
 // a second byte may be a backslash (BIG5's 功 is A5 5C, Shift_JIS's 表 95 5C and ソ 83 5C),
 // and GBK with the euro sign at 0x80. What cannot be read is named by line and byte.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,30 @@ std::string whereNotIn(const std::string& charset, const std::string& bytes) {
   return "";
 }
 
+// The language file a PO file's language goes into: as named, where the directory has it;
+// else the same language as hosts name it: a BCP 47 form (zh-CN) as the underscore form
+// (zh_CN), and a script (zh_Hans, zh_Hant, as Weblate names them) as the region that
+// the directory has for it (zh_CN, zh_TW).
+std::string languageAsHostsName(const PlacedDirectory& placed, std::string language) {
+  if (placed.fileOf(language) != nullptr) return language;
+  std::replace(language.begin(), language.end(), '-', '_');
+  if (placed.fileOf(language) != nullptr) return language;
+  const std::pair<const char*, const char*> scripts[] = {{"zh_Hans", "zh_CN"},
+                                                         {"zh_Hant", "zh_TW"}};
+  for (const auto& [script, region] : scripts) {
+    if (language.rfind(script, 0) == 0 && placed.fileOf(region) != nullptr) return region;
+  }
+  return language;
+}
+
+// The languages the directory has, for people: "'', 'en', 'zh_CN'".
+std::string languagesOf(const PlacedDirectory& placed) {
+  std::string list;
+  for (const PlacedFile& file : placed.files)
+    list += (list.empty() ? "'" : ", '") + file.language + "'";
+  return list.empty() ? "none" : list;
+}
+
 // Reads and parses one PO file, in UTF-8 whatever its charset; says why not on err.
 std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
   std::string bytes;
@@ -137,10 +162,19 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   const std::optional<PoFile> po = readPoFile(poPath, err);
   if (!po) return kExitCannotRun;
   std::string why;
-  const std::optional<std::string> language = poLanguage(fileNameOf(poPath), *po, why);
-  if (!language) {
+  const std::optional<std::string> named = poLanguage(fileNameOf(poPath), *po, why);
+  if (!named) {
     err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
     return kExitCannotRun;
+  }
+  const std::optional<std::string> language = languageAsHostsName(placed, *named);
+  if (*language != *named) {
+    err << "i18nres: " << poPath << ": language '" << *named << "' goes into '" << *language
+        << "', as hosts name it\n";
+  } else if (placed.fileOf(*language) == nullptr &&
+             pending.count(joinPath(directory, "lang_" + *language + ".properties")) == 0) {
+    err << "i18nres: warning: " << poPath << ": creates the new language '" << *language
+        << "'; the directory has " << languagesOf(placed) << '\n';
   }
   const PlacedFile* read = placed.fileOf(*language);
   const std::string path =

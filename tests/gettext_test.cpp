@@ -48,7 +48,8 @@ TEST(RoundTrip, ExportIsCleanPoAndAnUnchangedImportChangesNoByte) {
   const auto zh = translations(po.path() / "lang_zh_CN.po");
   EXPECT_EQ(zh.at("title"), "另存为\r");  // a CR is said as \r, and comes back
   EXPECT_EQ(zh.at("quote"), "");          // zh_CN lacks it
-  EXPECT_EQ(translations(po.path() / "template.pot").size(), 5u);
+  // The template holds the program's keys, the fallback's; en's others are obsolete.
+  EXPECT_EQ(translations(po.path() / "template.pot").size(), 3u);
   // msgcat and msgmerge warn of a CR in a msgid, so the source's CR stays out of it.
   for (const auto& message : tool::readPo(contents(po.path() / "template.pot")).messages) {
     if (message.context == "ok") {
@@ -127,6 +128,33 @@ TEST(RoundTrip, ConversionsAreCFormatForMsgfmt) {
   const Outcome ja = shell("msgfmt -c -o /dev/null " + (po.path() / "lang_ja.po").string());
   EXPECT_NE(ja.status, 0);
   EXPECT_NE(ja.out.find("format specifications"), std::string::npos) << ja.out;
+}
+
+// The program's keys are the fallback's: the template holds those only, and a key that the
+// program dropped is obsolete in each PO file; import leaves it out, and exits 0.
+TEST(RoundTrip, KeysTheFallbackLacksAreObsolete) {
+  TempDir dir, po;
+  dir.write("lang_.properties", "#a=A\n#b=B\n");
+  dir.write("lang_zh_CN.properties", "#a=1\n#b=2\n#gone=3\n");
+  const Outcome exported = cliWithErrors("export " + dir.str() + " " + po.str());
+  ASSERT_EQ(exported.status, 0) << exported.out;
+  EXPECT_NE(exported.out.find("1 key of other languages is not in the source language"),
+            std::string::npos)
+      << exported.out;
+  EXPECT_EQ(translations(po.path() / "template.pot").size(), 2u);
+  const std::string zh = contents(po.path() / "lang_zh_CN.po");
+  EXPECT_NE(zh.find("\n#~ msgctxt \"gone\"\n#~ msgid \"gone\"\n#~ msgstr \"3\"\n"),
+            std::string::npos)
+      << zh;
+  EXPECT_EQ(shell("msgfmt -c -o /dev/null " + (po.path() / "lang_zh_CN.po").string()).status, 0);
+  const std::string before = contents(dir.path() / "lang_zh_CN.properties");
+  const Outcome imported =
+      cliWithErrors("import " + dir.str() + " " + (po.path() / "lang_zh_CN.po").string());
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_NE(imported.out.find("2 unchanged; skipped: 1 obsolete"), std::string::npos)
+      << imported.out;
+  EXPECT_EQ(contents(dir.path() / "lang_zh_CN.properties"), before);
+  EXPECT_NE(cli("check " + dir.str()).out.find("not in the fallback language"), std::string::npos);
 }
 
 TEST(PoLanguage, ComesFromTheNameByTheLibrarysRuleOrFromANameTheHeaderConfirms) {

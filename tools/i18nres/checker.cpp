@@ -506,6 +506,31 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
     finding.facts["missing"] = static_cast<std::int64_t>(missing);
     late[file].push_back(std::move(finding));
   }
+  // The keys each language has that the fallback lacks: the program no longer asks for them.
+  if (const LanguageTable* fallback = report.catalogue.findLanguage(""); fallback != nullptr) {
+    for (const auto& [language, table] : report.catalogue.languages()) {
+      if (language.empty()) continue;
+      const std::vector<std::string_view> held = table.keys();  // sorted
+      const std::vector<std::string> keys(held.begin(), held.end());
+      const std::vector<std::string_view> extra = missingKeys(keys, *fallback, kMissingKeysShown);
+      if (extra.empty()) continue;
+      std::size_t count = 0;
+      for (std::string_view key : held) count += !asOptional(fallback->textOf(key));
+      std::string list;
+      for (std::string_view key : extra) list += (list.empty() ? ": " : ", ") + shown(key);
+      if (count > kMissingKeysShown)
+        list += " and " + std::to_string(count - kMissingKeysShown) + " more";
+      const std::string& file = gatherer.fileOf[language];
+      Finding finding = makeFinding(file, 1, FindingKind::NotInFallback,
+                                    plural(count, "key") + " of '" + shown(language) + "' " +
+                                        (count == 1 ? "is" : "are") +
+                                        " not in the fallback language, whose keys are the "
+                                        "program's (export makes them obsolete)");
+      finding.detail = list;
+      finding.facts["keys"] = static_cast<std::int64_t>(count);
+      late[file].push_back(std::move(finding));
+    }
+  }
 
   // The second reading, for the findings, into a catalogue of its own.
   Collector collector(report, sink, std::move(gatherer.facts), std::move(late),

@@ -6,6 +6,7 @@
 #include "read_file.hpp"
 #include "replace_file.hpp"
 #include "resources.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -57,6 +58,18 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   const ExportPlan plan =
       planExport(placed, sourceFile, source, name.empty() ? options.directory : name);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
+  if (!plan.obsolete.empty()) {
+    std::string keys;
+    for (std::size_t i = 0; i < plan.obsolete.size() && i < 10; ++i)
+      keys += (i == 0 ? "" : ", ") + shown(plan.obsolete[i]);
+    if (plan.obsolete.size() > 10)
+      keys += " and " + std::to_string(plan.obsolete.size() - 10) + " more";
+    err << "i18nres: warning: " << plural(plan.obsolete.size(), "key") << " of other languages "
+        << (plan.obsolete.size() == 1 ? "is" : "are") << " not in the source language, so the "
+        << "template leaves " << (plan.obsolete.size() == 1 ? "it" : "them")
+        << " out and the PO files mark " << (plan.obsolete.size() == 1 ? "it" : "them")
+        << " obsolete: " << keys << '\n';
+  }
   if (plan.crTexts > 0) {
     err << "i18nres: warning: " << plan.crTexts << (plan.crTexts == 1 ? " text" : " texts")
         << " of " << options.directory << (plan.crTexts == 1 ? " ends" : " end")
@@ -93,7 +106,9 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
       err << "i18nres: warning: " << target
           << ": overwritten, with the edits made since export wrote it\n";
     }
-    out << target << ": " << po.translated << " of " << plan.keys << " texts\n";
+    out << target << ": " << po.translated << " of " << plan.keys << " texts";
+    if (po.obsolete > 0) out << ", " << po.obsolete << " obsolete";
+    out << '\n';
   }
   const std::string templatePath = joinPath(options.outDirectory, "template.pot");
   std::string existing;

@@ -79,6 +79,11 @@ constexpr FindingType kFindingTypes[] = {
      "one of the text and the fallback text marks a menu accelerator (&F) and the other does "
      "not, so the menu item loses its key or shows an '&'",
      "mark one letter with '&' in both, or in neither", nullptr, "accelerator-mismatch"},
+    {FindingKind::NotInFallback, "not-in-fallback", W,
+     "keys of the language are not in the fallback language, whose keys are the program's: "
+     "export makes them obsolete",
+     "remove them, or give them to the fallback language if the program still asks for them",
+     nullptr, "not-in-fallback"},
 };
 
 constexpr bool inKindOrder() {
@@ -88,8 +93,7 @@ constexpr bool inKindOrder() {
   return true;
 }
 static_assert(inKindOrder(), "findingType finds a kind's row by its number");
-static_assert(std::size(kFindingTypes) ==
-                  static_cast<std::size_t>(FindingKind::AcceleratorMismatch) + 1,
+static_assert(std::size(kFindingTypes) == static_cast<std::size_t>(FindingKind::NotInFallback) + 1,
               "every kind has its row");
 
 }  // namespace

@@ -33,6 +33,7 @@ enum class FindingKind : std::uint8_t {
   PositionalFormat,
   DotnetFormatMismatch,
   AcceleratorMismatch,
+  NotInFallback,
 };
 
 // What every finding of one kind shares.

@@ -167,9 +167,17 @@ std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& place
   return shared;
 }
 
-// One language's PO file; counts its texts that end in a CR into crTexts.
+// A message for a key the program no longer has, as gettext writes one: obsolete ("#~"),
+// which msgfmt leaves out and import skips.
+std::string obsoleteMessage(const std::string& key, std::string_view text) {
+  return "\n#~ msgctxt " + poString(key) + "\n#~ msgid " + poString(key) + "\n#~ msgstr " +
+         poString(text) + "\n";
+}
+
+// One language's PO file; counts its texts that end in a CR into crTexts. The keys of
+// obsolete that the language has follow, as obsolete messages.
 PoOutput languagePo(const PlacedFile& file, const std::string& project,
-                    const std::set<std::string>& keys,
+                    const std::set<std::string>& keys, const std::set<std::string>& obsolete,
                     const std::map<std::string, SharedMessage>& shared, std::size_t& crTexts) {
   PoOutput po;
   po.language = file.language;
@@ -190,6 +198,17 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
     ++po.translated;
     if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++crTexts;
   }
+  for (const std::string& key : obsolete) {
+    const PlacedEntry* entry = file.find(key);
+    if (entry == nullptr) continue;
+    if (const auto why = unsayableText(file, *entry)) {
+      po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
+                            *why + ", which PO cannot say; it is left out of the export");
+      continue;
+    }
+    po.bytes += obsoleteMessage(key, file.text(*entry));
+    ++po.obsolete;
+  }
   po.bytes = withDigest(po.bytes);
   return po;
 }
@@ -199,10 +218,23 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project) {
   ExportPlan plan;
-  const std::set<std::string> keys = exportedKeys(placed, plan.warnings);
+  std::set<std::string> keys = exportedKeys(placed, plan.warnings);
+  // The program's keys are the source language's: the others are obsolete.
+  std::set<std::string> obsolete;
+  if (sourceFile != nullptr) {
+    for (auto key = keys.begin(); key != keys.end();) {
+      if (sourceFile->find(*key) == nullptr) {
+        obsolete.insert(*key);
+        key = keys.erase(key);
+      } else {
+        ++key;
+      }
+    }
+  }
+  plan.obsolete.assign(obsolete.begin(), obsolete.end());
   const std::map<std::string, SharedMessage> shared = sharedMessages(placed, sourceFile, keys);
   for (const PlacedFile& file : placed.files)
-    plan.files.push_back(languagePo(file, project, keys, shared, plan.crTexts));
+    plan.files.push_back(languagePo(file, project, keys, obsolete, shared, plan.crTexts));
   plan.templateBytes = header(project, sourceLanguage);
   for (const std::string& key : keys) {
     const SharedMessage& common = shared.at(key);

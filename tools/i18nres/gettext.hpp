@@ -17,6 +17,7 @@ struct PoOutput {
   std::string language;
   std::string bytes;
   std::size_t translated = 0;         // messages with the language's text
+  std::size_t obsolete = 0;           // obsolete messages: keys the source language lacks
   std::vector<std::string> warnings;  // its texts that PO cannot say, one line each
 };
 
@@ -26,6 +27,9 @@ struct ExportPlan {
   std::size_t keys = 0;               // messages in each file
   std::vector<std::string> warnings;  // keys that PO cannot say, one line each
   std::size_t crTexts = 0;            // texts that end in a CR, which fix would remove
+  // Keys that languages have and the source language lacks: obsolete in each PO file, and
+  // not in the template.
+  std::vector<std::string> obsolete;
 };
 
 // Whether bytes are a PO file as export wrote it: its first line holds the digest of the
@@ -59,9 +63,9 @@ struct ImportCounts {
   std::size_t duplicate = 0;  // a later message for a key taken already
   std::size_t invalid = 0;    // a key or text that no language file can hold
   std::size_t emptied = 0;    // a msgstr emptied where the file has a text, which stays
-  std::size_t skipped() const {
-    return fuzzy + plural + obsolete + noContext + duplicate + invalid;
-  }
+  // Translations with a text left out; an obsolete message is left out as meant: its key
+  // is not the program's, and export writes one so.
+  std::size_t skipped() const { return fuzzy + plural + noContext + duplicate + invalid; }
 };
 
 struct ImportPlan {

@@ -152,7 +152,8 @@ const Command kCommands[] = {
      "Take the translations of PO files back into the language files; the language comes "
      "from each PO file's name (lang_zh_CN.po is zh_CN; zh_CN.po when its header says "
      "Language: zh_CN). Exit status: 0 all taken, 1 a translation "
-     "with a text was skipped (fuzzy, plural, obsolete, duplicate, invalid), 2 cannot run or "
+     "with a text was skipped (fuzzy, plural, duplicate, invalid; obsolete ones are left out as "
+     "meant), 2 cannot run or "
      "write.",
      defineImport},
 };

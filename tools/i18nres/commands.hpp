@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exit_status.hpp"
@@ -75,6 +76,7 @@ struct ExportOptions {
   std::string outDirectory;
   std::optional<std::string> sourceLanguage;  // whose texts are the msgids; the fallback's
   bool force = false;                         // overwrite PO files changed since export wrote them
+  bool untranslated = false;                  // each PO file with only what is left to do
 };
 // Writes OUTDIR/lang_<language>.po for each language, and OUTDIR/template.pot.
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
@@ -88,5 +90,17 @@ struct ImportOptions {
 };
 // Takes each PO file's translations into the language file its name gives.
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+struct StatsOptions {
+  std::string directory;
+  std::optional<std::string> sourceLanguage;  // whose texts are the source; the fallback's
+  bool all = false;                           // every inconsistent source text, not 20 each
+};
+// Counts each language's words, and names the source texts it translates more than one way.
+int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+
+// The words of text, as pocount counts them: runs of characters between blanks, and each
+// Han, kana or Hangul character alone.
+std::size_t wordsIn(std::string_view text);
 
 }  // namespace i18nres::tool

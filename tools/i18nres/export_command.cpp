@@ -55,8 +55,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     return kExitCannotRun;
   }
   const std::string name = fileNameOf(options.directory);
-  const ExportPlan plan =
-      planExport(placed, sourceFile, source, name.empty() ? options.directory : name);
+  const ExportPlan plan = planExport(placed, sourceFile, source,
+                                     name.empty() ? options.directory : name, options.untranslated);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
   if (!plan.obsolete.empty()) {
     std::string keys;

@@ -176,9 +176,11 @@ std::string obsoleteMessage(const std::string& key, std::string_view text) {
 
 // One language's PO file; counts its texts that end in a CR into crTexts. The keys of
 // obsolete that the language has follow, as obsolete messages.
+// With untranslatedOnly, only the messages the language lacks: what is left to do.
 PoOutput languagePo(const PlacedFile& file, const std::string& project,
                     const std::set<std::string>& keys, const std::set<std::string>& obsolete,
-                    const std::map<std::string, SharedMessage>& shared, std::size_t& crTexts) {
+                    const std::map<std::string, SharedMessage>& shared, bool untranslatedOnly,
+                    std::size_t& crTexts) {
   PoOutput po;
   po.language = file.language;
   po.bytes = header(project, file.language);
@@ -189,6 +191,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
       po.bytes += message(common.reference, key, common.id, "", common.cFormat);
       continue;
     }
+    if (untranslatedOnly) continue;
     if (const auto why = unsayableText(file, *entry)) {
       po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
                             *why + ", which PO cannot say; it is left out of the export");
@@ -200,7 +203,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
   }
   for (const std::string& key : obsolete) {
     const PlacedEntry* entry = file.find(key);
-    if (entry == nullptr) continue;
+    if (entry == nullptr || untranslatedOnly) continue;
     if (const auto why = unsayableText(file, *entry)) {
       po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
                             *why + ", which PO cannot say; it is left out of the export");
@@ -216,7 +219,8 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
 }  // namespace
 
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
-                      const std::string& sourceLanguage, const std::string& project) {
+                      const std::string& sourceLanguage, const std::string& project,
+                      bool untranslatedOnly) {
   ExportPlan plan;
   std::set<std::string> keys = exportedKeys(placed, plan.warnings);
   // The program's keys are the source language's: the others are obsolete.
@@ -234,7 +238,8 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
   plan.obsolete.assign(obsolete.begin(), obsolete.end());
   const std::map<std::string, SharedMessage> shared = sharedMessages(placed, sourceFile, keys);
   for (const PlacedFile& file : placed.files)
-    plan.files.push_back(languagePo(file, project, keys, obsolete, shared, plan.crTexts));
+    plan.files.push_back(
+        languagePo(file, project, keys, obsolete, shared, untranslatedOnly, plan.crTexts));
   plan.templateBytes = header(project, sourceLanguage);
   for (const std::string& key : keys) {
     const SharedMessage& common = shared.at(key);

@@ -41,7 +41,8 @@ bool writtenByExport(std::string_view bytes);
 // has none), msgstr the language's text as its file has it. What PO cannot hold is left out, with a
 // warning. sourceFile is the source language's file, or null.
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
-                      const std::string& sourceLanguage, const std::string& project);
+                      const std::string& sourceLanguage, const std::string& project,
+                      bool untranslatedOnly = false);
 
 // The language a PO file is for: L for lang_<L>.po, by the rule the library applies to
 // lang_<L>.properties, or L for <L>.po (gettext's own naming) whose header says Language: L.

@@ -114,7 +114,19 @@ Run defineExport(CLI::App& command) {
                      "the language whose texts are the msgids (default: the fallback)");
   command.add_flag("--force", options.force,
                    "overwrite PO files that were changed since export wrote them");
+  command.add_flag("--untranslated", options.untranslated,
+                   "write in each PO file only the messages its language lacks");
   return onStandardStreams(options, runExport);
+}
+
+Run defineStats(CLI::App& command) {
+  static StatsOptions options;
+  addDirectory(command, options.directory);
+  command.add_option("--source", options.sourceLanguage,
+                     "the language whose texts are the source (default: the fallback)");
+  command.add_flag("--all", options.all,
+                   "name every source text translated more than one way, not the first 20");
+  return onStandardStreams(options, runStats);
 }
 
 Run defineImport(CLI::App& command) {
@@ -156,6 +168,10 @@ const Command kCommands[] = {
      "meant), 2 cannot run or "
      "write.",
      defineImport},
+    {"stats",
+     "Count each language's words, in its source texts and in its own (as pocount does), "
+     "and name the source texts it translates more than one way.",
+     defineStats},
 };
 
 }  // namespace

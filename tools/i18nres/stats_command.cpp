@@ -1,0 +1,115 @@
+// i18nres stats: what translators measure. Each language's words, in its source texts and in
+// its own, as pocount counts them, and the source texts it translates more than one way.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "commands.hpp"
+#include "resources.hpp"
+#include "shown.hpp"
+#include "utf8.hpp"
+
+namespace i18nres::tool {
+
+namespace {
+
+// Whether c is written without spaces between words, so that each is a word: Han, kana,
+// Hangul.
+bool countsAlone(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Whether c only separates words: a blank, or punctuation (ASCII's, and the CJK and
+// full-width forms).
+bool separates(char32_t c) {
+  if (c == ' ' || c == '\t' || c == '\r' || c == 0xA0 || c == 0x3000) return true;
+  if (c < 0x80) return std::strchr("!\"'(),.:;?[]{}", static_cast<char>(c)) != nullptr && c != 0;
+  return (c >= 0x3001 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+         (c >= 0xFF1A && c <= 0xFF20) || (c >= 0x2010 && c <= 0x2027);
+}
+
+}  // namespace
+
+std::size_t wordsIn(std::string_view text) {
+  std::size_t words = 0;
+  bool inWord = false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  while (p < end) {
+    char32_t c = decodeNextUtf8(p, end);
+    if (c == kNotUtf8) {
+      c = *p++;  // a stray byte is part of a word
+    }
+    if (separates(c)) {
+      inWord = false;
+    } else if (countsAlone(c)) {
+      ++words;
+      inWord = false;
+    } else if (!inWord) {
+      ++words;
+      inWord = true;
+    }
+  }
+  return words;
+}
+
+int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
+  if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const PlacedDirectory placed = placeDirectory(options.directory);
+  const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
+  if (options.sourceLanguage && source == nullptr) {
+    err << "i18nres: the source language '" << *options.sourceLanguage << "' is not loaded from "
+        << options.directory << '\n';
+    return kExitCannotRun;
+  }
+  out << "language      entries  source-words    words  inconsistent  file\n";
+  std::vector<std::string> details;
+  for (const PlacedFile& file : placed.files) {
+    std::size_t sourceWords = 0, words = 0;
+    // Each source text, with the translations it has and their keys.
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> translations;
+    for (const PlacedEntry& entry : file.entries) {
+      words += wordsIn(file.text(entry));
+      if (source == nullptr) continue;
+      const PlacedEntry* original = source->find(entry.key);
+      if (original == nullptr) continue;
+      const std::string_view sourceText = source->text(*original);
+      sourceWords += wordsIn(sourceText);
+      if (&file != source && !sourceText.empty())
+        translations[std::string(sourceText)][std::string(file.text(entry))].push_back(entry.key);
+    }
+    std::size_t inconsistent = 0;
+    for (const auto& [sourceText, ways] : translations) {
+      if (ways.size() < 2) continue;
+      ++inconsistent;
+      if (!options.all && inconsistent > 20) continue;
+      std::string line = shown(file.language) + ": \"" + shown(sourceText) + "\" is translated " +
+                         std::to_string(ways.size()) + " ways:";
+      const char* separator = " ";
+      for (const auto& [text, keys] : ways) {
+        line += separator + ("\"" + shown(text) + "\" (" + shown(keys.front()));
+        if (keys.size() > 1) line += " and " + std::to_string(keys.size() - 1) + " more";
+        line += ")";
+        separator = ", ";
+      }
+      details.push_back(line);
+    }
+    if (!options.all && inconsistent > 20) {
+      details.push_back(shown(file.language) + ": " + std::to_string(inconsistent - 20) +
+                        " more source texts translated more than one way; --all lists every one");
+    }
+    char row[160];
+    std::snprintf(row, sizeof row, "%-12s %8zu %13zu %8zu %13zu  ",
+                  file.language.empty() ? "(fallback)" : shown(file.language).c_str(),
+                  file.entries.size(), sourceWords, words, inconsistent);
+    out << row << shown(file.path) << '\n';
+  }
+  for (const std::string& line : details) out << line << '\n';
+  return kExitDone;
+}
+
+}  // namespace i18nres::tool

@@ -34,6 +34,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "catalogue.hpp"
@@ -232,28 +233,24 @@ LoadCost timedLoad(const std::string& directory) {
                   after.ru_minflt - before.ru_minflt};
 }
 
-// Looks keys up as a host does, through the C API, freeing what it gets. The C API's
-// catalogue is loaded afresh for each round, since the loads' rounds leave it as they like.
+// Looks keys up as a host does, through the C API (the UTF-16 call where Unit is
+// i18nres_char16), freeing what it gets. The C API's catalogue is loaded afresh for each
+// round, since the loads' rounds leave it as they like.
+template <typename Unit>
 void hostLookups(benchmark::State& state, const SizeState& s, const KeyList& keys) {
   loadOnly(s.fixture.directory);
   const char* language = s.fixture.hitLanguage.c_str();
   askEach(state, keys, [language](const char* key) {
-    char* text = nullptr;
-    getI18nRes(language, key, &text);
-    benchmark::DoNotOptimize(text);
-    freeI18nRes(text);
-  });
-}
-
-// The same lookups through the UTF-16 call.
-void hostWideLookups(benchmark::State& state, const SizeState& s, const KeyList& keys) {
-  loadOnly(s.fixture.directory);
-  const char* language = s.fixture.hitLanguage.c_str();
-  askEach(state, keys, [language](const char* key) {
-    i18nres_char16* text = nullptr;
-    getI18nResW(language, key, &text);
-    benchmark::DoNotOptimize(text);
-    freeI18nResW(text);
+    Unit* text = nullptr;
+    if constexpr (std::is_same_v<Unit, char>) {
+      getI18nRes(language, key, &text);
+      benchmark::DoNotOptimize(text);
+      freeI18nRes(text);
+    } else {
+      getI18nResW(language, key, &text);
+      benchmark::DoNotOptimize(text);
+      freeI18nResW(text);
+    }
   });
 }
 
@@ -264,9 +261,10 @@ void registerSize(SizeState& s, int index) {
       ask(state, s);
     })->MinTime(0.07);  // short rounds, and many: the machine's drift is slower than a round
   };
-  lookup("hit", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.hits); });
-  lookup("hit.wide",
-         [](benchmark::State& state, SizeState& s) { hostWideLookups(state, s, s.hits); });
+  lookup("hit", [](benchmark::State& state, SizeState& s) { hostLookups<char>(state, s, s.hits); });
+  lookup("hit.wide", [](benchmark::State& state, SizeState& s) {
+    hostLookups<i18nres_char16>(state, s, s.hits);
+  });
   lookup("hit.catalogue", [](benchmark::State& state, SizeState& s) {
     const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.hits,
@@ -296,7 +294,8 @@ void registerSize(SizeState& s, int index) {
     askEach(state, s.hits,
             [domain](const char* key) { benchmark::DoNotOptimize(dgettext(domain, key)); });
   });
-  lookup("miss", [](benchmark::State& state, SizeState& s) { hostLookups(state, s, s.misses); });
+  lookup("miss",
+         [](benchmark::State& state, SizeState& s) { hostLookups<char>(state, s, s.misses); });
   lookup("miss.catalogue", [](benchmark::State& state, SizeState& s) {
     const char* language = s.fixture.hitLanguage.c_str();
     askEach(state, s.misses,

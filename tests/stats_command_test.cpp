@@ -16,9 +16,9 @@ TEST(Stats, CountsWordsAsPocountDoes) {
       {"Save the file", 3},
       {"Password: ", 1},
       {"Words: %d", 2},
-      {"\xE5\x8F\xA3\xE4\xBB\xA4:", 2},                         // 口令: two characters
-      {"\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A", 2},              // 密码：
-      {"\xE3\x82\xB5\xE3\x83\xB3 OK", 3},                       // サン OK
+      {"\xE5\x8F\xA3\xE4\xBB\xA4:", 2},                          // 口令: two characters
+      {"\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A", 2},               // 密码：
+      {"\xE3\x82\xB5\xE3\x83\xB3 OK", 3},                        // サン OK
       {"\xEB\x8B\xAB\xEA\xB8\xB0 \xEC\xA0\x84\xEC\x97\x90", 4},  // 닫기 전에
   };
   for (const auto& [text, words] : cases) EXPECT_EQ(tool::wordsIn(text), words) << text;
@@ -27,8 +27,9 @@ TEST(Stats, CountsWordsAsPocountDoes) {
 TEST(Stats, NamesWhatIsTranslatedMoreThanOneWayAndExportsWhatIsLeft) {
   TempDir dir, po;
   dir.write("lang_.properties", "#a=Password: \n#b=Password: \n#c=Save\n#d=Open\n");
-  dir.write("lang_zh_CN.properties",
-            "#a=\xE5\x8F\xA3\xE4\xBB\xA4:\n#b=\xE5\xAF\x86\xE7\xA0\x81:\n#c=\xE4\xBF\x9D\xE5\xAD\x98\n");
+  dir.write(
+      "lang_zh_CN.properties",
+      "#a=\xE5\x8F\xA3\xE4\xBB\xA4:\n#b=\xE5\xAF\x86\xE7\xA0\x81:\n#c=\xE4\xBF\x9D\xE5\xAD\x98\n");
   const Outcome stats = cliWithErrors("stats " + dir.str());
   EXPECT_EQ(stats.status, 0);
   EXPECT_NE(stats.out.find("zh_CN: \"Password: \" is translated 2 ways"), std::string::npos)

@@ -1,5 +1,8 @@
 #include "utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace i18nres {
 
 std::size_t encodeUtf8(char32_t c, char* out) noexcept {
@@ -68,9 +71,34 @@ std::size_t utf16Length(std::string_view bytes) noexcept {
 }
 
 std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept {
-  std::size_t units = 0;
-  forEachUtf16Unit(bytes, [out, &units](char16_t unit) { out[units++] = unit; });
-  return units;
+  // Eight ASCII bytes at a time, widened as they are (most texts are mostly ASCII, or
+  // have runs of it), then the rest a sequence at a time.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = p + bytes.size();
+  char16_t* const first = out;
+  while (p < end) {
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      for (int i = 0; i < 8; ++i) out[i] = p[i];
+      out += 8;
+      p += 8;
+    }
+    if (p == end) break;
+    // Then one sequence.
+    const char32_t c = decodeNextUtf8(p, end);
+    if (c == kNotUtf8) {
+      *out++ = char16_t{0xFFFD};
+      p += invalidSequenceLength(p, end);
+    } else if (c < 0x10000) {
+      *out++ = static_cast<char16_t>(c);
+    } else {
+      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return static_cast<std::size_t>(out - first);
 }
 
 std::size_t utf8Characters(std::string_view bytes) noexcept {

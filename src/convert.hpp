@@ -11,6 +11,7 @@
 
 #include "iconv_call.hpp"
 #include "language_table.hpp"
+#include "utf8.hpp"
 
 namespace i18nres {
 
@@ -68,6 +69,8 @@ struct ConvertedText {
   const unsigned char* const end = p + bytes.size();
   char16_t* const first = out;
   while (p < end) {
+    while (widenEightAscii(p, end, out)) {
+    }
     while (p < end && *p < 0x80) *out++ = *p++;
     while (p < end && *p >= 0x80) {
       if (const char16_t one = characters[*p]; one != 0) {

@@ -77,13 +77,7 @@ std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept {
   const unsigned char* const end = p + bytes.size();
   char16_t* const first = out;
   while (p < end) {
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      for (int i = 0; i < 8; ++i) out[i] = p[i];
-      out += 8;
-      p += 8;
+    while (widenEightAscii(p, end, out)) {
     }
     if (p == end) break;
     // Then one sequence.

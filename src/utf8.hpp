@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -66,6 +68,36 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view byte
 // a continuation byte that cannot follow it (an overlong form, a surrogate, past
 // U+10FFFF), or else the byte alone. Each is one U+FFFD in UTF-16.
 std::size_t invalidSequenceLength(const unsigned char* p, const unsigned char* end) noexcept;
+
+// Widens eight ASCII bytes (word, as read from memory) into eight UTF-16 units at out, by
+// spreading each byte into sixteen bits: a few instructions, where a loop of eight is sixteen
+// loads and stores. Every target of the library is little-endian: a unit's low byte first.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "units are spread in little-endian order");
+[[gnu::always_inline]] inline void widenAscii(std::uint64_t word, char16_t* out) noexcept {
+  const auto spread = [](std::uint64_t x) {
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+  };
+  const std::uint64_t low = spread(word & 0xFFFFFFFFull);
+  const std::uint64_t high = spread(word >> 32);
+  std::memcpy(out, &low, sizeof low);
+  std::memcpy(out + 4, &high, sizeof high);
+}
+
+// Where the next eight bytes at p, before end, are all ASCII: widens them to out and moves
+// both past them, true; else false, and nothing moves.
+[[gnu::always_inline]] inline bool widenEightAscii(const unsigned char*& p,
+                                                   const unsigned char* end,
+                                                   char16_t*& out) noexcept {
+  if (end - p < 8) return false;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if ((word & 0x8080808080808080ull) != 0) return false;
+  widenAscii(word, out);
+  p += 8;
+  out += 8;
+  return true;
+}
 
 // Decodes bytes as UTF-8, handing each UTF-16 unit to put: a surrogate pair beyond the
 // Basic Multilingual Plane, and U+FFFD for each invalid sequence.

@@ -59,7 +59,10 @@ TEST(AnsiPaths, ADirectoryAndALanguageNamedInTheCodePageAreCheckedExportedAndImp
   ASSERT_NE(written, nullptr);
   fwrite(edited.data(), 1, edited.size(), written);
   fclose(written);
-  EXPECT_EQ(runImport({directory, {poPath}}, said, complaints), 0) << complaints.str();
+  ImportOptions import;
+  import.directory = directory;
+  import.poFiles = {poPath};
+  EXPECT_EQ(runImport(import, said, complaints), 0) << complaints.str();
   EXPECT_EQ(ansiListing(directory, "lang_*.properties"), std::vector<std::string>{file});
   const Report again = inspectDirectory(directory);
   ASSERT_EQ(again.languages.size(), 1u);

@@ -80,17 +80,7 @@ std::size_t toUtf16(std::string_view bytes, char16_t* out) noexcept {
     while (widenEightAscii(p, end, out)) {
     }
     if (p == end) break;
-    // Then one sequence.
-    const char32_t c = decodeNextUtf8(p, end);
-    if (c == kNotUtf8) {
-      *out++ = char16_t{0xFFFD};
-      p += invalidSequenceLength(p, end);
-    } else if (c < 0x10000) {
-      *out++ = static_cast<char16_t>(c);
-    } else {
-      *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+    putNextUtf16(p, end, [&out](char16_t unit) { *out++ = unit; });  // then one sequence
   }
   return static_cast<std::size_t>(out - first);
 }

@@ -99,24 +99,31 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "units are spread in li
   return true;
 }
 
+// Decodes the sequence at p, which is before end, and moves p past it, handing its UTF-16
+// units to put: a surrogate pair beyond the Basic Multilingual Plane, and U+FFFD for an
+// invalid sequence.
+template <typename Put>
+[[gnu::always_inline]] inline void putNextUtf16(const unsigned char*& p, const unsigned char* end,
+                                                Put&& put) noexcept {
+  const char32_t c = decodeNextUtf8(p, end);
+  if (c == kNotUtf8) {
+    put(char16_t{0xFFFD});
+    p += invalidSequenceLength(p, end);
+  } else if (c < 0x10000) {
+    put(static_cast<char16_t>(c));
+  } else {
+    put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+    put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+  }
+}
+
 // Decodes bytes as UTF-8, handing each UTF-16 unit to put: a surrogate pair beyond the
 // Basic Multilingual Plane, and U+FFFD for each invalid sequence.
 template <typename Put>
 void forEachUtf16Unit(std::string_view bytes, Put&& put) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = p + bytes.size();
-  while (p < end) {
-    const char32_t c = decodeNextUtf8(p, end);
-    if (c == kNotUtf8) {
-      put(char16_t{0xFFFD});
-      p += invalidSequenceLength(p, end);
-    } else if (c < 0x10000) {
-      put(static_cast<char16_t>(c));
-    } else {
-      put(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
-  }
+  while (p < end) putNextUtf16(p, end, put);
 }
 
 // The number of UTF-16 units of bytes decoded as UTF-8, each invalid sequence counting as

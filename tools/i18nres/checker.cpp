@@ -510,14 +510,13 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
   if (const LanguageTable* fallback = report.catalogue.findLanguage(""); fallback != nullptr) {
     for (const auto& [language, table] : report.catalogue.languages()) {
       if (language.empty()) continue;
-      const std::vector<std::string_view> held = table.keys();  // sorted
-      const std::vector<std::string> keys(held.begin(), held.end());
-      const std::vector<std::string_view> extra = missingKeys(keys, *fallback, kMissingKeysShown);
-      if (extra.empty()) continue;
       std::size_t count = 0;
-      for (std::string_view key : held) count += !asOptional(fallback->textOf(key));
-      std::string list;
-      for (std::string_view key : extra) list += (list.empty() ? ": " : ", ") + shown(key);
+      std::string list;  // the first few, in key order
+      for (std::string_view key : table.keys()) {
+        if (asOptional(fallback->textOf(key))) continue;
+        if (++count <= kMissingKeysShown) list += (list.empty() ? ": " : ", ") + shown(key);
+      }
+      if (count == 0) continue;
       if (count > kMissingKeysShown)
         list += " and " + std::to_string(count - kMissingKeysShown) + " more";
       const std::string& file = gatherer.fileOf[language];

@@ -84,12 +84,21 @@ std::optional<Lookalike> gb2312Lookalike(char32_t codePoint) {
   return answer;
 }
 
-std::string codePointName(char32_t codePoint) {
+namespace {
+
+// "U+00A0".
+std::string codeOf(char32_t codePoint) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return name;
+}
+
+}  // namespace
+
+std::string codePointName(char32_t codePoint) {
   // A control character is named alone: shown, it could act on the terminal.
-  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return name;
-  return std::string(name) + " '" + utf8Of(codePoint) + "'";
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return codeOf(codePoint);
+  return codeOf(codePoint) + " '" + utf8Of(codePoint) + "'";
 }
 
 std::string shownCharacter(char32_t c) {
@@ -97,10 +106,7 @@ std::string shownCharacter(char32_t c) {
                       (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
                       (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF ||
                       (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
-  if (!unseen) return utf8Of(c);
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-  return name;
+  return unseen ? codeOf(c) : utf8Of(c);
 }
 
 std::string lookalikeName(const Lookalike& lookalike) {

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "ascii.hpp"
@@ -32,14 +30,7 @@ struct Pending {
 // from its bytes, which are parsed only once they are UTF-8; "" where it names none.
 std::string declaredCharset(const std::string& bytes) {
   // The header is the first message: the name comes before any message with a key.
-  const std::size_t keyed = bytes.find("\nmsgctxt");
-  const std::size_t at = bytes.find("charset=");
-  if (at == std::string::npos || (keyed != std::string::npos && at > keyed)) return "";
-  std::size_t end = at + 8;
-  while (end < bytes.size() && (std::isalnum(static_cast<unsigned char>(bytes[end])) ||
-                                std::strchr("-_.:", bytes[end]) != nullptr))
-    ++end;
-  return bytes.substr(at + 8, end - at - 8);
+  return charsetNamedIn(std::string_view(bytes).substr(0, bytes.find("\nmsgctxt")));
 }
 
 // ":LINE: BYTE" of the first line of bytes that charset cannot read, for a message that
@@ -167,18 +158,18 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
     err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
     return kExitCannotRun;
   }
-  const std::optional<std::string> language = languageAsHostsName(placed, *named);
-  if (*language != *named) {
-    err << "i18nres: " << poPath << ": language '" << *named << "' goes into '" << *language
+  const std::string language = languageAsHostsName(placed, *named);
+  if (language != *named) {
+    err << "i18nres: " << poPath << ": language '" << *named << "' goes into '" << language
         << "', as hosts name it\n";
-  } else if (placed.fileOf(*language) == nullptr &&
-             pending.count(joinPath(directory, "lang_" + *language + ".properties")) == 0) {
-    err << "i18nres: warning: " << poPath << ": creates the new language '" << *language
+  } else if (placed.fileOf(language) == nullptr &&
+             pending.count(joinPath(directory, "lang_" + language + ".properties")) == 0) {
+    err << "i18nres: warning: " << poPath << ": creates the new language '" << language
         << "'; the directory has " << languagesOf(placed) << '\n';
   }
-  const PlacedFile* read = placed.fileOf(*language);
+  const PlacedFile* read = placed.fileOf(language);
   const std::string path =
-      read != nullptr ? read->path : joinPath(directory, "lang_" + *language + ".properties");
+      read != nullptr ? read->path : joinPath(directory, "lang_" + language + ".properties");
   if (pending.count(path) == 0) {
     // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
     if (read == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
@@ -187,13 +178,13 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
     }
     // A file for the language that the loader could not read is not replaced by a new one.
     for (const std::string& unreadable : placed.unreadable) {
-      if (read == nullptr && languageFromFileName(fileNameOf(unreadable)) == *language) {
+      if (read == nullptr && languageFromFileName(fileNameOf(unreadable)) == language) {
         err << "i18nres: " << unreadable << " cannot be read; nothing is imported into it\n";
         return kExitCannotRun;
       }
     }
     pending.emplace(path, read != nullptr ? Pending{read->bytes, *read, false}
-                                          : Pending{"", placeFile(path, *language, ""), true});
+                                          : Pending{"", placeFile(path, language, ""), true});
   }
   Pending& target = pending.at(path);
   const ImportPlan plan = planImport(*po, poPath, &target.file, path);
@@ -207,7 +198,7 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
           << " (i18nres check --encoding " << encoding << " says why)\n";
     }
   }
-  if (plan.changes()) target.file = placeFile(path, *language, plan.updated);
+  if (plan.changes()) target.file = placeFile(path, language, plan.updated);
   out << summary(poPath, plan.counts) << '\n';
   if (verbose) {
     for (const std::string& note : plan.notes) out << note << '\n';

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace i18nres::tool {
@@ -68,13 +69,20 @@ std::string unquote(std::string_view s, std::size_t line) {
 
 }  // namespace
 
+std::string charsetNamedIn(std::string_view text) {
+  const std::size_t at = text.find("charset=");
+  if (at == std::string_view::npos) return {};
+  std::size_t end = at + 8;
+  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                               std::strchr("-_.:", text[end]) != nullptr))
+    ++end;
+  return std::string(text.substr(at + 8, end - at - 8));
+}
+
 std::string PoFile::charset() const {
   for (const PoMessage& message : messages) {
     if (message.hasContext || !message.id.empty() || message.obsolete) continue;
-    const std::size_t at = message.text.find("charset=");
-    if (at == std::string::npos) return {};
-    const std::size_t end = message.text.find_first_of(" ;\n", at);
-    return message.text.substr(at + 8, end == std::string::npos ? end : end - at - 8);
+    return charsetNamedIn(message.text);
   }
   return {};
 }

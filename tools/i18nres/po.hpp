@@ -22,6 +22,10 @@ struct PoMessage {
   bool plural = false;
 };
 
+// The charset that text names after "charset=" (a header's Content-Type, read or as bytes),
+// or empty.
+std::string charsetNamedIn(std::string_view text);
+
 struct PoFile {
   std::vector<PoMessage> messages;  // the header (msgid "" without msgctxt) included
   // The charset its header names, or empty.

@@ -51,12 +51,12 @@ class Catalogue {
   // when nothing is found. The key's hash comes first: it does not wait for the language,
   // so the two overlap.
   std::string_view textOf(std::string_view language, std::string_view key) const noexcept {
-    const std::size_t hash = LanguageTable::hashOf(key);
+    const KeyHash hash = LanguageTable::hashOf(key);
     return textIn(answering(language), key, hash);
   }
   // The same for a host's NUL-terminated language name.
   std::string_view textOf(const char* language, std::string_view key) const noexcept {
-    const std::size_t hash = LanguageTable::hashOf(key);
+    const KeyHash hash = LanguageTable::hashOf(key);
     return textIn(answering(language), key, hash);
   }
 
@@ -67,7 +67,7 @@ class Catalogue {
     const LanguageTable* table = nullptr;
   };
   Found storedTextOf(const char* language, std::string_view key) const noexcept {
-    const std::size_t hash = LanguageTable::hashOf(key);
+    const KeyHash hash = LanguageTable::hashOf(key);
     const Language* answer = answering(language);
     if (answer == nullptr) return {};
     const StoredText stored = answer->second.storedTextOf(key, hash);
@@ -92,7 +92,7 @@ class Catalogue {
   }
   // Looks key, of this hash, up in answer, which may be null.
   static std::string_view textIn(const Language* answer, std::string_view key,
-                                 std::size_t hash) noexcept {
+                                 KeyHash hash) noexcept {
     if (answer == nullptr) return {};
     return answer->second.textOf(key, hash);
   }

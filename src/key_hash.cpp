@@ -82,7 +82,7 @@ std::uint64_t detail::makeProcessSeed() noexcept {
   return theSeed.load(std::memory_order_relaxed);
 }
 
-std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept {
+KeyHash hashWithSeed(std::string_view key, std::uint64_t seed) noexcept {
   return hashKey(key, seed);
 }
 
@@ -119,9 +119,9 @@ std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1
   return sipHash<2, 4>(key, k0, k1);
 }
 
-std::size_t keyedHash(std::string_view key) noexcept {
+KeyHash keyedHash(std::string_view key) noexcept {
   if (theState.load(std::memory_order_acquire) != kReady) makeSecrets();
-  return static_cast<std::size_t>(sipHash13(key, theKey[0], theKey[1]));
+  return sipHash13(key, theKey[0], theKey[1]);
 }
 
 }  // namespace i18nres

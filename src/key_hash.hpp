@@ -25,14 +25,17 @@ inline std::uint64_t processSeed() noexcept {
   return seed != 0 ? seed : detail::makeProcessSeed();
 }
 
+// A key's hash: 64 bits on every machine, since a table takes three parts of it (two
+// groups and a tag) that must not share bits.
+using KeyHash = std::uint64_t;
+
 // Hashes a key eight bytes at a time. Each word, xored with the seed, is multiplied on its
 // own, so the multiplications overlap; only a rotation and an xor chain one word to the
 // next. The seed goes into each product, not only into the start: with it only there, the
 // words' products would add up to the same value for many keys whatever the seed. The end
 // mixes the high bits of the products, which depend on every bit of their words, into the
 // low ones: a table takes its low bits for the slot and its high ones for the tag.
-[[gnu::always_inline]] inline std::size_t hashKey(std::string_view key,
-                                                  std::uint64_t seed) noexcept {
+[[gnu::always_inline]] inline KeyHash hashKey(std::string_view key, std::uint64_t seed) noexcept {
   constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ull;
   const char* p = key.data();
   std::size_t left = key.size();
@@ -67,11 +70,11 @@ inline std::uint64_t processSeed() noexcept {
   hash ^= hash >> 32;
   hash *= 0xD6E8FEB86659FD93ull;
   hash ^= hash >> 29;
-  return static_cast<std::size_t>(hash);
+  return hash;
 }
 
 // The key hash under a given seed, out of line: for tests and benchmarks that fix the seed.
-std::size_t hashWithSeed(std::string_view key, std::uint64_t seed) noexcept;
+KeyHash hashWithSeed(std::string_view key, std::uint64_t seed) noexcept;
 
 // SipHash-1-3 of key under the 128-bit key (k0, k1): a keyed hash with a published argument
 // that, without the key, no one can make keys collide more often than chance.
@@ -82,13 +85,15 @@ std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1
 
 // SipHash-1-3 under a key made once per process from the system's randomness: what a table
 // hashes by once hashKey has let keys crowd one place (see language_table.hpp).
-std::size_t keyedHash(std::string_view key) noexcept;
+KeyHash keyedHash(std::string_view key) noexcept;
 
 // keyedHash as a hasher for the standard's unordered containers, whose std::hash has a
 // fixed seed: for what tools keep of files that anyone may have written. It takes any
 // string type that converts to a string_view.
 struct KeyedHasher {
-  std::size_t operator()(std::string_view key) const noexcept { return keyedHash(key); }
+  std::size_t operator()(std::string_view key) const noexcept {
+    return static_cast<std::size_t>(keyedHash(key));
+  }
 };
 
 // Byte-wise equality a word at a time: keys are short, and a lookup compares each once.

@@ -15,7 +15,7 @@ LanguageIndex::LanguageIndex(LanguageIndex&& other) noexcept
 
 // Puts language into the first empty slot from its home slot on.
 void LanguageIndex::place(std::vector<Slot>& hashed, const Language& language) noexcept {
-  const std::size_t hash = hashKey(language.first, processSeed());
+  const auto hash = static_cast<std::size_t>(hashKey(language.first, processSeed()));
   const std::size_t mask = hashed.size() - 1;
   std::size_t slot = hash & mask;
   while (hashed[slot].language != nullptr) slot = (slot + 1) & mask;
@@ -64,7 +64,7 @@ const Language* LanguageIndex::search(std::string_view name) const noexcept {
       if (sameBytes(listed_[i].name, name)) found = listed_[i].language;
     }
   } else {
-    const std::size_t hash = hashKey(name, processSeed());
+    const auto hash = static_cast<std::size_t>(hashKey(name, processSeed()));
     const std::size_t mask = hashed_.size() - 1;
     for (std::size_t slot = hash & mask; hashed_[slot].language != nullptr;
          slot = (slot + 1) & mask) {

@@ -10,127 +10,193 @@
 
 #include "platform/platform.hpp"
 
-// The building index of a LanguageTable, and the invariants that its probes rely on.
+// The index of a LanguageTable, and the invariants that its probes rely on.
 //
-// - Slots come in groups of eight: eight tag bytes, then eight record offsets and eight
-//   text lengths. A key lives in its home group (the low bits of its hash) or, when that
-//   was full, in the first group after it that had room.
-// - A tag is 0 for an empty slot and 0x80 | seven high bits of the hash for a held one.
-//   So a held tag is never 0 and never 1, and zeroBytes over a group's tags is exact.
-//   Over tags ^ wanted it may also flag a byte just above a real match whose xor is 1;
-//   that byte is a held slot (an empty one xors to wanted, which has its high bit), so a
-//   flagged slot always points at a real record, and the key comparison decides.
-// - Nothing is ever removed, and the index is at most three quarters full. Every probe
-//   therefore reaches a group with an empty slot, which ends the unbounded loops of
-//   lookUpBuilding and firstVacancy.
-// - A record has the short header (two 16-bit lengths) when isShortRecord says so (a key
-//   below 0xFFFF bytes and a text below 0x8000), else the mark 0xFFFF twice and two 32-bit
-//   lengths. The top bit of the text length marks a text stored encoded, in both forms. A
-//   slot's text length is the text's length, or 0xFFFF for one of 0xFFFF bytes or more; a
-//   slot length of 0x8000 or more therefore means a long record, which tells the rest.
-// - Eight tags are read as one little-endian word: byte i of the word is slot i.
-//
-// The finished layout, which finish() builds once a file is read, and what lookUpFinished
-// relies on.
-//
-// - There are as many buckets as entries, so a bucket holds about one. A key's bucket is
-//   bucketOf its hash, which takes the high bits of the hash's low 32-bit word; its
-//   filter bit is filterBit of the hash, from the lowest three bits. The two share no
-//   bit while there are fewer than 2^29 buckets (the arena's 4 GiB holds fewer records),
-//   so the keys of one bucket still set different bits.
-// - The arena holds every record once, sorted by bucket: bucket b's records lie from
-//   starts_[b] to starts_[b + 1], so starts_[0] is 0 and starts_[buckets_] is used_.
-//   Offsets are 32 bits because the arena is at most kArenaLimit bytes.
-// - Bit filterBit(hash) of filters_[b] is set for every key in bucket b; a clear bit
-//   proves that a key is absent without reading its bucket's records.
-// - A finished table has no building index; an add first makes one again (reopen).
+// - A group is one cache line: twelve tag bytes, the count of keys that passed it, three
+//   unused bytes, then twelve record offsets. The index starts on a line of its own.
+// - A key has two groups, firstGroup and secondGroup of its hash (the number of groups
+//   need not be a power of two). It lives in one of them or, when both were full as it
+//   came, in the first group after its first, round the end, that had room; then every
+//   group from its first up to the one before where it lives counts it in passed (which
+//   stays at 255 once there).
+// - A tag is 0 for an empty slot and the hash's top byte for a held one, 2 or 3 for a top
+//   byte of 0 or 1. So a held tag is never 0 and never 1, and zeroBytes over a group's
+//   tags is exact. Over tags ^ wanted it may also flag a byte just above a real match whose
+//   xor is 1; that byte is a held slot (an empty one xors to wanted, which is neither 0 nor
+//   1), so a flagged slot always points at a real record, and the key comparison decides.
+// - The tag takes bits 56 to 63 of the hash, the first group bits 0 to 31 and the second
+//   bits 24 to 55, of which a table uses only the top ones (the high bits of each 32-bit
+//   part, as many as it has groups): so the keys of one group still differ in their tags,
+//   and a key's two groups are independent while there are fewer than 2^24 of them.
+// - Nothing is ever removed, so a group that a key passed was full then and is full now,
+//   and passed never goes down. The index is at most fifteen sixteenths full (groupsFor),
+//   so not every group is full: some group has passed 0, which ends the loops of
+//   lookUpIndex and placeFor.
+// - After the groups come twelve filter bytes for each group. A key sets two bits (from
+//   the hash's lowest six) in the filter byte of its hash (the high bits of its low word,
+//   which its first group also takes), wherever the key lives. A clear bit proves a key
+//   absent without reading a group.
+// - A record's header is two bytes, the key's length and the text's, when the key is
+//   below 0xFF bytes and the text below 0x80 (isTinyRecord: most entries); else the byte
+//   0xFF, then two 16-bit lengths when the key is below 0xFFFF bytes and the text below
+//   0x8000 (isShortRecord), else the mark 0xFFFF twice and two 32-bit lengths. The top bit
+//   of the text length marks a text stored encoded, in each form. Offsets are 32 bits
+//   because the arena is at most kArenaLimit bytes.
+// - Tags are read eight at a time as little-endian words: byte i of a word is its slot i.
+// - A table with no index yet points at kNoKeys, one group of empty slots that no key
+//   passed, so that a lookup needs no test of its own for it.
 namespace i18nres {
 
 namespace {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "a group's tags are read as one word whose lowest byte is slot 0");
+              "a group's tags are read as words whose lowest byte is the lowest slot");
 
-constexpr std::size_t kMinimumSlots = 16;
-constexpr std::uint8_t kHeldTag = 0x80;
-static_assert(kHeldTag > 1,
-              "a held tag must differ from 0 (empty) and from 1, so that "
-              "zeroBytes never flags an empty slot as a match");
-static_assert(kMinimumSlots % 8 == 0, "the index is whole groups of eight slots");
+constexpr std::size_t kSlots = 12;  // in a group
+constexpr std::size_t kLine = 64;   // bytes in a cache line, and in a group
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 static_assert(kArenaLimit <= std::numeric_limits<std::uint32_t>::max(),
-              "a finished table keeps its bucket offsets in 32 bits");
+              "a slot keeps its record's offset in 32 bits");
 
 // The hash bits that a slot keeps beside the record offset; never 0.
-std::uint8_t tagOf(std::size_t hash) noexcept {
-  return static_cast<std::uint8_t>(kHeldTag | (hash >> (8 * sizeof(std::size_t) - 7)));
+// The two bits that a key of this hash sets in its filter byte.
+[[gnu::always_inline]] inline std::uint8_t filterBits(KeyHash hash) noexcept {
+  return static_cast<std::uint8_t>(1u << (hash & 7) | 1u << (hash >> 3 & 7));
+}
+
+// Never 0 (empty) nor 1, so that zeroBytes never flags an empty slot as a match.
+std::uint8_t tagOf(KeyHash hash) noexcept {
+  const auto top = static_cast<std::uint8_t>(hash >> 56);
+  return static_cast<std::uint8_t>(top < 2 ? top + 2 : top);
 }
 
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
+// A tiny record's first byte is its key's length; this one marks a larger header.
+constexpr unsigned char kLargerHeader = 0xFF;
+constexpr unsigned char kEncodedTiny = 0x80;
+constexpr std::size_t kFilterBytes = 12;  // for each group
 // The top bit of a record's text length marks a text stored encoded; the rest is the length.
 constexpr std::uint16_t kEncodedShort = 0x8000;
 constexpr std::uint32_t kEncodedLong = 0x80000000u;
 static_assert(kEncodedShort > 511 && kEncodedLong > kEncodedShort,
               "an encoded text (at most 511 bytes) fits a short record's length and its mark");
 
-// A text's length as its slot keeps it: kLongRecord for one of that length or longer.
-std::uint16_t slotLength(std::size_t textLength) noexcept {
-  return static_cast<std::uint16_t>(std::min<std::size_t>(textLength, kLongRecord));
+// The fewest groups that keep entries at most fifteen sixteenths of their slots (11.25 a
+// group). Two at least, so that a key that finds its groups full has another to go on to.
+std::size_t groupsFor(std::size_t entries) noexcept {
+  return std::max<std::size_t>(2, (entries * 4 + 44) / 45);
 }
 
-// The bucket of a finished table of this many buckets where a key of this hash lies.
-[[gnu::always_inline]] inline std::size_t bucketOf(std::size_t hash, std::size_t buckets) noexcept {
-  return static_cast<std::size_t>((std::uint64_t{static_cast<std::uint32_t>(hash)} * buckets) >>
-                                  32);
+// Whether a table of this many entries needs more than count groups.
+bool overfull(std::size_t entries, std::size_t count) noexcept { return entries * 4 > count * 45; }
+static_assert(kSlots * 15 * 4 == 45 * 16,
+              "45 entries for every four groups are fifteen sixteenths of their slots");
+
+// The next group of an index of count groups, round its end.
+[[gnu::always_inline]] inline std::size_t nextGroup(std::size_t g, std::size_t count) noexcept {
+  return g + 1 == count ? 0 : g + 1;
 }
 
-// The bit that a key of this hash sets in its bucket's filter byte.
-[[gnu::always_inline]] inline std::uint8_t filterBit(std::size_t hash) noexcept {
-  return static_cast<std::uint8_t>(1u << (hash & 7));
-}
-
-// The smallest power-of-two slot count that keeps entries at most three quarters full.
-std::size_t slotsFor(std::size_t entries) noexcept {
-  std::size_t slots = kMinimumSlots;
-  while (slots / 4 * 3 < entries) slots *= 2;
-  return slots;
-}
-
-// The index is probed a group at a time: a key lives in its home group (low bits of its
-// hash) or, when that was full, in the next group with room. Eight tags are compared at
-// once as one word (byte i of a group is byte i of the word, as on every little-endian
-// machine this library is built for).
+// Eight tags are compared at once as one word (byte i of the word is tag i, as on every
+// little-endian machine this library is built for): a group's twelve are two words. In the
+// second, the top four bytes (passed and the unused ones) are set to 0xFF after any xor,
+// so that they are never flagged.
 constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kNotTags = 0xFFFFFFFF00000000ull;
 
 // The high bit of each zero byte of word (and maybe of a byte above one).
 [[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) noexcept {
   return (word - kLowBits) & ~word & kHighBits;
 }
 
-// The slot of group g that the lowest byte flagged in bits stands for.
-[[gnu::always_inline]] inline std::size_t slotIn(std::size_t g, std::uint64_t bits) noexcept {
-  return g * 8 + static_cast<std::size_t>(__builtin_ctzll(bits) / 8);
+// The slot of group g that the lowest byte flagged in bits of word w (0 or 1) stands for.
+[[gnu::always_inline]] inline std::size_t slotIn(std::size_t g, std::size_t w,
+                                                 std::uint64_t bits) noexcept {
+  return g * kSlots + w * 8 + static_cast<std::size_t>(__builtin_ctzll(bits) / 8);
 }
 
-[[gnu::always_inline]] inline std::uint64_t tagWord(const std::uint8_t* tags) noexcept {
-  std::uint64_t word;
-  std::memcpy(&word, tags, 8);
-  return word;
+// The tags of a group as two words, or the slots flagged in each.
+struct TagWords {
+  std::uint64_t low, high;
+};
+[[gnu::always_inline]] inline TagWords tagWords(const std::uint8_t* tags) noexcept {
+  TagWords words;
+  std::memcpy(&words.low, tags, 8);
+  std::memcpy(&words.high, tags + 8, 8);
+  return words;
+}
+
+// The slots of a group whose tags are those of wanted (a tag in each byte; 0 for the free
+// slots).
+[[gnu::always_inline]] inline TagWords slotsTagged(const TagWords& tags,
+                                                   std::uint64_t wanted) noexcept {
+  return {zeroBytes(tags.low ^ wanted), zeroBytes((tags.high ^ wanted) | kNotTags)};
+}
+
+// The free slots of a group.
+[[gnu::always_inline]] inline TagWords freeSlots(const std::uint8_t* tags) noexcept {
+  return slotsTagged(tagWords(tags), 0);
+}
+
+std::size_t freeCount(const TagWords& free) noexcept {
+  return static_cast<std::size_t>(__builtin_popcountll(free.low) + __builtin_popcountll(free.high));
+}
+
+// The first free slot of group g, which has one.
+std::size_t firstFreeSlot(std::size_t g, const TagWords& free) noexcept {
+  return free.low != 0 ? slotIn(g, 0, free.low) : slotIn(g, 1, free.high);
 }
 
 }  // namespace
+
+const LanguageTable::Group LanguageTable::kNoKeys = {};
+const std::uint8_t LanguageTable::kNoFilter[kFilterBytes] = {};
+
+LanguageTable::LanguageTable(LanguageTable&& other) noexcept { *this = std::move(other); }
+
+LanguageTable& LanguageTable::operator=(LanguageTable&& other) noexcept {
+  if (this == &other) return *this;
+  arena_ = std::move(other.arena_);
+  used_ = std::exchange(other.used_, 0);
+  capacity_ = std::exchange(other.capacity_, 0);
+  indexBlock_ = std::move(other.indexBlock_);
+  index_ = std::exchange(other.index_, &kNoKeys);
+  filters_ = std::exchange(other.filters_, kNoFilter);
+  groupCount_ = std::exchange(other.groupCount_, 1);
+  size_ = std::exchange(other.size_, 0);
+  keyed_ = std::exchange(other.keyed_, false);
+  finished_ = std::exchange(other.finished_, false);
+  fittedIndex_ = std::exchange(other.fittedIndex_, false);
+  textEncoding_ = std::move(other.textEncoding_);
+  return *this;
+}
+
+bool LanguageTable::isTinyRecord(std::size_t keyLength, std::size_t textLength) noexcept {
+  return keyLength < kLargerHeader && textLength < kEncodedTiny;
+}
 
 bool LanguageTable::isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept {
   return keyLength < kLongRecord && textLength < kEncodedShort;
 }
 
 std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLength) noexcept {
-  return (isShortRecord(keyLength, textLength) ? 4 : 12) + keyLength + textLength;
+  const std::size_t header = isTinyRecord(keyLength, textLength)    ? 2
+                             : isShortRecord(keyLength, textLength) ? 5
+                                                                    : 13;
+  return header + keyLength + textLength;
 }
 
 LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
+  const auto keyLength = static_cast<unsigned char>(record[0]);
+  if (keyLength != kLargerHeader) {
+    const auto textLength = static_cast<unsigned char>(record[1]);
+    return Record{std::string_view(record + 2, keyLength),
+                  std::string_view(record + 2 + keyLength, textLength & ~kEncodedTiny & 0xFF),
+                  (textLength & kEncodedTiny) != 0};
+  }
+  ++record;
   std::uint16_t lengths[2];
   std::memcpy(lengths, record, sizeof lengths);
   if (lengths[0] != kLongRecord) {
@@ -145,47 +211,72 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
                 (longLengths[1] & kEncodedLong) != 0};
 }
 
-// The first free slot of the first group, from the home group on, that has room.
-std::size_t LanguageTable::firstVacancy(const Group* groups, std::size_t mask,
-                                        std::size_t hash) noexcept {
-  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
-    const std::uint64_t empty = zeroBytes(tagWord(groups[g].tags));
-    if (empty != 0) return slotIn(g, empty);
+std::size_t LanguageTable::placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept {
+  const std::size_t first = firstGroup(hash, count), second = secondGroup(hash, count);
+  const TagWords inFirst = freeSlots(groups[first].tags);
+  const TagWords inSecond = freeSlots(groups[second].tags);
+  const std::size_t roomInFirst = freeCount(inFirst), roomInSecond = freeCount(inSecond);
+  if (roomInFirst != 0 && roomInFirst >= roomInSecond) return firstFreeSlot(first, inFirst);
+  if (roomInSecond != 0) return firstFreeSlot(second, inSecond);
+  // Both full: on from the first group to the next with room, marking each passed.
+  for (std::size_t g = first;; g = nextGroup(g, count)) {
+    const TagWords free = freeSlots(groups[g].tags);
+    if (g != first && freeCount(free) != 0) return firstFreeSlot(g, free);
+    if (groups[g].passed != 0xFF) ++groups[g].passed;
   }
 }
 
-// Fills a free slot with a record's hash tag, offset and text length.
-void LanguageTable::fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
-                             std::size_t textLength) noexcept {
-  Group& group = groups[slot >> 3];
-  group.tags[slot & 7] = tagOf(hash);
-  group.offsets[slot & 7] = static_cast<std::uint32_t>(offset);
-  group.textLengths[slot & 7] = slotLength(textLength);
+// Fills a free slot with a record's hash tag and offset.
+void LanguageTable::fillSlot(Group* groups, std::size_t slot, KeyHash hash,
+                             std::size_t offset) noexcept {
+  Group& group = groups[slot / kSlots];
+  group.tags[slot % kSlots] = tagOf(hash);
+  group.offsets[slot % kSlots] = static_cast<std::uint32_t>(offset);
 }
 
-std::size_t LanguageTable::slotCount() const noexcept { return groups_ ? (groupMask_ + 1) * 8 : 0; }
+bool LanguageTable::tooFar(std::size_t slot, KeyHash hash, std::size_t count) noexcept {
+  const std::size_t first = firstGroup(hash, count), g = slot / kSlots;
+  if (g == secondGroup(hash, count)) return false;
+  return (g >= first ? g - first : g + count - first) > kMostProbedGroups;
+}
 
-void LanguageTable::rehashBuildingIndex(std::size_t slotCount) {
-  assert(slotCount >= kMinimumSlots && (slotCount & (slotCount - 1)) == 0);
-  assert(size_ <= slotCount / 4 * 3);
-  const std::size_t groupCount = slotCount / 8;
-  std::unique_ptr<Group[], Free> groups(
-      static_cast<Group*>(std::calloc(groupCount, sizeof(Group))));
-  if (!groups) throw std::bad_alloc();
-  // Kept on small pages: the index is reserved for every '#' line of a file and is not
-  // kept, and a huge page would back 2 MiB of it for each group that one entry touches.
-  // On small pages its memory follows the entries.
-  platform::adviseSparseBlock(groups.get(), groupCount * sizeof(Group));
-  const std::size_t mask = groupCount - 1;
+bool LanguageTable::rehashIndex(std::size_t groupCount, bool fitted) {
+  assert(groupCount >= 2 && !overfull(size_, groupCount));
+  // The groups, their filter bytes, and room to align.
+  const std::size_t bytes = groupCount * (sizeof(Group) + kFilterBytes) + kLine;
+  std::unique_ptr<char, Free> block;
+  if (fitted) {
+    // Every page of an index made to fit is touched, since the hashes spread the keys over
+    // it: a large one starts where a large page does, so that large pages cover it.
+    block.reset(static_cast<char*>(platform::allocateLargeBlock(bytes)));
+    if (block) std::memset(block.get(), 0, bytes);
+  } else {
+    // Kept on small pages: an index reserved for every '#' line of a file may be far
+    // larger than its entries need, and a huge page would back 2 MiB of it for each group
+    // that one entry touches. On small pages its memory follows the entries.
+    block.reset(static_cast<char*>(std::calloc(bytes, 1)));
+    if (block) platform::adviseSparseBlock(block.get(), bytes);
+  }
+  if (!block) throw std::bad_alloc();
+  const auto at = reinterpret_cast<std::uintptr_t>(block.get());
+  auto* groups = reinterpret_cast<Group*>((at + kLine - 1) / kLine * kLine);
+  auto* filters = reinterpret_cast<std::uint8_t*>(groups + groupCount);
+  bool crowded = false;
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(arena_.get() + offset);
-    const std::size_t hash = recordHash(record.key);
-    fillSlot(groups.get(), firstVacancy(groups.get(), mask, hash), hash, offset,
-             record.text.size());
+    const KeyHash hash = recordHash(record.key);
+    const std::size_t slot = placeFor(groups, groupCount, hash);
+    crowded |= tooFar(slot, hash, groupCount);
+    fillSlot(groups, slot, hash, offset);
+    filters[filterByte(hash, groupCount)] |= filterBits(hash);
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
-  groups_ = std::move(groups);
-  groupMask_ = mask;
+  indexBlock_ = std::move(block);
+  index_ = groups;
+  filters_ = filters;
+  groupCount_ = groupCount;
+  fittedIndex_ = fitted;
+  return crowded && !keyed_;
 }
 
 // Reallocates the arena to hold capacity bytes; throws and keeps it as it was on failure.
@@ -200,46 +291,26 @@ void LanguageTable::growArena(std::size_t capacity) {
 
 void LanguageTable::becomeKeyed() {
   keyed_ = true;
-  if (!groups_) return;
+  if (!indexBlock_) return;
   try {
-    rehashBuildingIndex(slotCount());
+    rehashIndex(groupCount_, fittedIndex_);
   } catch (...) {
     keyed_ = false;
     throw;
   }
 }
 
-std::size_t LanguageTable::freeSlotForNewKey(std::string_view key, std::size_t& hash) {
-  if (finished()) {
-    reopen();
-  } else if (!groups_) {
-    rehashBuildingIndex(kMinimumSlots);
-  }
+bool LanguageTable::isNewKey(std::string_view key, KeyHash& hash) {
+  if (!indexBlock_ && rehashIndex(groupsFor(1), false)) becomeKeyed();
   if (keyed_) hash = keyedHash(key);
-  std::size_t slot = kPresent;
-  if (lookUpBuilding<std::string_view>(key, hash, &slot).data() != nullptr) return kPresent;
-  // Groups past the home group, counted round the end of the index.
-  if (!keyed_ && (((slot >> 3) - (hash & groupMask_)) & groupMask_) > kMostProbedGroups)
-      [[unlikely]] {
-    return slotOnceKeyed(key, hash);
-  }
-  return slot;
-}
-
-std::size_t LanguageTable::slotOnceKeyed(std::string_view key, std::size_t& hash) {
-  becomeKeyed();
-  hash = keyedHash(key);
-  std::size_t slot = kPresent;
-  lookUpBuilding<std::string_view>(key, hash, &slot);
-  return slot;
+  return lookUpIndex<std::string_view>(key, hash).data() == nullptr;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
   return addWith(key, [text] { return StoredText{text, false}; });
 }
 
-void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view key,
-                           StoredText stored) {
+void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText stored) {
   const std::string_view text = stored.text;
   const std::size_t size = recordSize(key.size(), text.size());
   if (key.size() > kArenaLimit || text.size() >= kEncodedLong || size > kArenaLimit - used_) {
@@ -248,19 +319,36 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   // Grow everything that can fail before anything changes.
   if (used_ + size > capacity_)
     growArena(std::max(used_ + size, std::min(capacity_ * 2, kArenaLimit)));
-  if (slotsFor(size_ + 1) > slotCount()) {
-    rehashBuildingIndex(slotCount() * 2);
-    slot = firstVacancy(groups_.get(), groupMask_, hash);
+  if (overfull(size_ + 1, groupCount_)) {
+    if (rehashIndex(groupsFor(2 * (size_ + 1)), false)) becomeKeyed();
+    if (keyed_) hash = keyedHash(key);
+  }
+  // isNewKey made an index of the table's own, which index_ points at.
+  auto* groups = const_cast<Group*>(index_);
+  std::size_t slot = placeFor(groups, groupCount_, hash);
+  if (!keyed_ && tooFar(slot, hash, groupCount_)) [[unlikely]] {
+    // Keys crowd one place under hashKey: from now on the table hashes by keyedHash. The
+    // groups that the key passed are marked, which only makes a miss look one group further.
+    becomeKeyed();
+    hash = keyedHash(key);
+    groups = const_cast<Group*>(index_);
+    slot = placeFor(groups, groupCount_, hash);
   }
 
   char* record = arena_.get() + used_;
-  if (isShortRecord(key.size(), text.size())) {
+  if (isTinyRecord(key.size(), text.size())) {
+    record[0] = static_cast<char>(key.size());
+    record[1] = static_cast<char>(text.size() | (stored.encoded ? kEncodedTiny : 0));
+    record += 2;
+  } else if (isShortRecord(key.size(), text.size())) {
+    *record++ = static_cast<char>(kLargerHeader);
     const std::uint16_t lengths[2] = {
         static_cast<std::uint16_t>(key.size()),
         static_cast<std::uint16_t>(text.size() | (stored.encoded ? kEncodedShort : 0))};
     std::memcpy(record, lengths, 4);
     record += 4;
   } else {
+    *record++ = static_cast<char>(kLargerHeader);
     const std::uint16_t marks[2] = {kLongRecord, kLongRecord};
     const std::uint32_t lengths[2] = {
         static_cast<std::uint32_t>(key.size()),
@@ -271,17 +359,14 @@ void LanguageTable::insert(std::size_t slot, std::size_t hash, std::string_view 
   }
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
-  fillSlot(groups_.get(), slot, hash, used_, text.size());
+  fillSlot(groups, slot, hash, used_);
+  const_cast<std::uint8_t*>(filters_)[filterByte(hash, groupCount_)] |= filterBits(hash);
   used_ += size;
   ++size_;
-  assert(size_ <= slotCount() / 4 * 3);
+  finished_ = false;
+  assert(!overfull(size_, groupCount_));
 }
 
-// Returns the text of key, or a view with a null data(); then, if asked, also the slot where
-// key would go: the first free one of the group where the search ended, which is where
-// firstVacancy looks. A hit's length comes from its slot, and where its text starts follows
-// from the key that was asked for: so the host's copy can be sized while the record is still
-// on its way from memory, and only the key comparison waits for it.
 namespace {
 
 // A lookup's result in the form its caller asked for.
@@ -295,81 +380,82 @@ template <typename Result>
   }
 }
 
+// Whether a lookup's result holds a text.
+[[gnu::always_inline]] inline bool isFound(std::string_view text) noexcept {
+  return text.data() != nullptr;
+}
+[[gnu::always_inline]] inline bool isFound(const StoredText& stored) noexcept {
+  return stored.text.data() != nullptr;
+}
+
 }  // namespace
 
+// Compares key with the record of each slot of group whose tag is wanted's; a view with a
+// null data() when none holds it.
 template <typename Result>
-Result LanguageTable::lookUpBuilding(std::string_view key, std::size_t hash,
-                                     std::size_t* vacancy) const noexcept {
-  const std::size_t mask = groupMask_;
-  const std::uint64_t wanted = kLowBits * tagOf(hash);
-  for (std::size_t g = hash & mask;; g = (g + 1) & mask) {
-    const Group& group = groups_[g];
-    const std::uint64_t tags = tagWord(group.tags);
-    for (std::uint64_t match = zeroBytes(tags ^ wanted); match != 0; match &= match - 1) {
-      const auto i = static_cast<std::size_t>(__builtin_ctzll(match) / 8);
-      const char* record = arena_.get() + group.offsets[i];
-      const std::size_t length = group.textLengths[i];
-      if (length < kEncodedShort && key.size() < kLongRecord) {
-        // A short record: its key at 4, its text right after.
-        std::uint16_t lengths[2];
-        std::memcpy(lengths, record, sizeof lengths);
-        if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-          return found<Result>(std::string_view(record + 4 + key.size(), length),
-                               (lengths[1] & kEncodedShort) != 0);
+[[gnu::always_inline]] inline Result LanguageTable::matchIn(const Group& group,
+                                                            std::uint64_t wanted,
+                                                            std::string_view key) const noexcept {
+  const TagWords matches = slotsTagged(tagWords(group.tags), wanted);
+  for (std::size_t w = 0; w < 2; ++w) {
+    for (std::uint64_t match = w == 0 ? matches.low : matches.high; match != 0;
+         match &= match - 1) {
+      const char* record =
+          arena_.get() +
+          group.offsets[w * 8 + static_cast<std::size_t>(__builtin_ctzll(match) / 8)];
+      const auto keyLength = static_cast<unsigned char>(record[0]);
+      if (keyLength != kLargerHeader) {
+        if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
+          const auto textLength = static_cast<unsigned char>(record[1]);
+          return found<Result>(
+              std::string_view(record + 2 + key.size(), textLength & ~kEncodedTiny & 0xFF),
+              (textLength & kEncodedTiny) != 0);
+        }
       } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
         return found<Result>(held.text, held.encoded);
       }
-    }
-    if (const std::uint64_t empty = zeroBytes(tags); empty != 0) {
-      if (vacancy != nullptr) *vacancy = slotIn(g, empty);
-      return {};
-    }
-  }
-}
-
-// Reads the key's bucket only when its filter bit is set, then the bucket's records in
-// turn; most buckets hold one.
-template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::lookUpFinished(
-    std::string_view key, std::size_t hash) const noexcept {
-  const std::size_t b = bucketOf(hash, buckets_);
-  if ((filters_[b] & filterBit(hash)) == 0) return {};
-  const char* record = arena_.get() + starts_[b];
-  const char* const end = arena_.get() + starts_[b + 1];
-  while (record != end) {
-    std::uint16_t lengths[2];
-    std::memcpy(lengths, record, sizeof lengths);
-    if (lengths[0] != kLongRecord) {
-      const char* text = record + 4 + lengths[0];
-      const std::size_t length = lengths[1] & ~kEncodedShort;
-      if (lengths[0] == key.size() && sameBytes(std::string_view(record + 4, key.size()), key))
-        return found<Result>(std::string_view(text, length), (lengths[1] & kEncodedShort) != 0);
-      record = text + length;
-    } else {
-      const Record held = recordAt(record);
-      if (sameBytes(held.key, key)) return found<Result>(held.text, held.encoded);
-      record = held.text.data() + held.text.size();
     }
   }
   return {};
 }
 
+// Reads the key's filter byte, then its two groups, then, only if keys went on past its
+// first, the groups after it up to the first that none passed.
 template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
-                                                           std::size_t hash) const noexcept {
-  if (finishedFast_) [[likely]]
-    return lookUpFinished<Result>(key, hash);
-  if (keyed_) hash = keyedHash(key);
-  if (finished()) return lookUpFinished<Result>(key, hash);
-  if (!groups_) return {};
-  return lookUpBuilding<Result>(key, hash, nullptr);
+[[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(std::string_view key,
+                                                                KeyHash hash) const noexcept {
+  const Group* const groups = index_;
+  const std::size_t count = groupCount_;
+  const std::uint8_t bits = filterBits(hash);
+  if ((filters_[filterByte(hash, count)] & bits) != bits) return {};
+  const std::uint64_t wanted = kLowBits * tagOf(hash);
+  const std::size_t first = firstGroup(hash, count);
+  const Group& second = groups[secondGroup(hash, count)];
+  // Both lines are fetched at once: a third of the keys live in their second group, and
+  // fetching its line only once the first held no match would make theirs two misses in turn.
+  __builtin_prefetch(&second);
+  if (const Result held = matchIn<Result>(groups[first], wanted, key); isFound(held)) return held;
+  if (const Result held = matchIn<Result>(second, wanted, key); isFound(held)) return held;
+  for (std::size_t g = first; groups[g].passed != 0;) [[unlikely]] {
+      g = nextGroup(g, count);
+      if (const Result held = matchIn<Result>(groups[g], wanted, key); isFound(held)) return held;
+    }
+  return {};
 }
 
-std::string_view LanguageTable::textOf(std::string_view key, std::size_t hash) const noexcept {
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
+                                                           KeyHash hash) const noexcept {
+  if (keyed_) [[unlikely]]
+    hash = keyedHash(key);
+  return lookUpIndex<Result>(key, hash);
+}
+
+std::string_view LanguageTable::textOf(std::string_view key, KeyHash hash) const noexcept {
   return lookUp<std::string_view>(key, hash);
 }
 
-StoredText LanguageTable::storedTextOf(std::string_view key, std::size_t hash) const noexcept {
+StoredText LanguageTable::storedTextOf(std::string_view key, KeyHash hash) const noexcept {
   return lookUp<StoredText>(key, hash);
 }
 
@@ -386,115 +472,44 @@ std::vector<std::string_view> LanguageTable::keys() const {
 }
 
 void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
-  if (finished()) reopen();
-  const std::size_t slots = slotsFor(size_ + entries);
-  if (slots > slotCount()) rehashBuildingIndex(slots);
+  const std::size_t groups = groupsFor(size_ + entries);
+  if (!indexBlock_ || groups > groupCount_) {
+    if (rehashIndex(groups, false)) becomeKeyed();
+    finished_ = false;
+  }
   if (recordBytes <= kArenaLimit - used_ && used_ + recordBytes > capacity_) {
     growArena(used_ + recordBytes);
+    finished_ = false;
   }
-}
-
-void LanguageTable::reopen() {
-  rehashBuildingIndex(slotsFor(size_ + 1));
-  starts_.reset();
-  filters_ = nullptr;
-  buckets_ = 0;
-  finishedFast_ = false;
-}
-
-void LanguageTable::layOut() {
-  const std::size_t buckets = size_;
-  const std::size_t indexBytes = (buckets + 1) * sizeof(std::uint32_t) + buckets;
-  std::unique_ptr<std::uint32_t[], Free> starts(
-      static_cast<std::uint32_t*>(platform::allocateLargeBlock(indexBytes)));
-  std::unique_ptr<char, Free> arena(static_cast<char*>(platform::allocateLargeBlock(used_)));
-  std::unique_ptr<std::uint32_t[], Free> bucketOfRecord(
-      static_cast<std::uint32_t*>(std::malloc(size_ * sizeof(std::uint32_t))));
-  if (!starts || !arena || !bucketOfRecord) throw std::bad_alloc();
-  std::memset(starts.get(), 0, indexBytes);
-  auto* filters = reinterpret_cast<std::uint8_t*>(starts.get() + buckets + 1);
-
-  // Each bucket's bytes, filter and number of keys (to kMostInBucket + 1); whether a
-  // bucket holds more than kMostInBucket.
-  std::unique_ptr<std::uint8_t[], Free> counts(static_cast<std::uint8_t*>(std::calloc(buckets, 1)));
-  if (!counts) throw std::bad_alloc();
-  auto sortIntoBuckets = [&] {
-    bool crowded = false;
-    std::size_t i = 0;
-    for (std::size_t offset = 0; offset < used_; ++i) {
-      const Record record = recordAt(arena_.get() + offset);
-      const std::size_t hash = recordHash(record.key);
-      const std::size_t b = bucketOf(hash, buckets);
-      const std::size_t size = recordSize(record.key.size(), record.text.size());
-      starts[b] += static_cast<std::uint32_t>(size);
-      filters[b] |= filterBit(hash);
-      bucketOfRecord[i] = static_cast<std::uint32_t>(b);
-      if (counts[b] <= kMostInBucket) crowded |= ++counts[b] > kMostInBucket;
-      offset += size;
-    }
-    return crowded;
-  };
-  if (sortIntoBuckets() && !keyed_) {
-    // Keys that crowd a bucket under hashKey are spread by keyedHash.
-    becomeKeyed();
-    std::memset(starts.get(), 0, indexBytes);
-    sortIntoBuckets();
-  }
-  counts.reset();
-  std::uint32_t at = 0;
-  for (std::size_t b = 0; b <= buckets; ++b) {
-    const std::uint32_t bytes = starts[b];
-    starts[b] = at;
-    at += bytes;
-  }
-  // Each record to the end of its bucket so far: starts[b] ends as where b + 1 starts.
-  std::size_t i = 0;
-  for (std::size_t offset = 0; offset < used_; ++i) {
-    const Record record = recordAt(arena_.get() + offset);
-    const std::size_t size = recordSize(record.key.size(), record.text.size());
-    std::uint32_t& cursor = starts[bucketOfRecord[i]];
-    std::memcpy(arena.get() + cursor, arena_.get() + offset, size);
-    cursor += static_cast<std::uint32_t>(size);
-    offset += size;
-  }
-  std::memmove(starts.get() + 1, starts.get(), buckets * sizeof(std::uint32_t));
-  starts[0] = 0;
-  assert(starts[buckets] == used_);
-
-  groups_.reset();
-  groupMask_ = 0;
-  arena_ = std::move(arena);
-  capacity_ = used_;
-  starts_ = std::move(starts);
-  filters_ = filters;
-  buckets_ = buckets;
-  finishedFast_ = !keyed_;
 }
 
 void LanguageTable::finish() noexcept {
-  if (finished()) return;
+  if (finished_) return;
+  finished_ = true;
   if (size_ == 0) {  // nothing to keep: the reservation goes back
-    groups_.reset();
-    groupMask_ = 0;
+    indexBlock_.reset();
+    index_ = &kNoKeys;
+    filters_ = kNoFilter;
+    groupCount_ = 1;
     arena_.reset();
     used_ = capacity_ = 0;
     return;
   }
-  try {
-    layOut();
-    return;
-  } catch (const std::bad_alloc&) {
-    // The table stays as built, with what it left unused given back where it can.
-  }
-  // An index reserved for lines that held no entry is rebuilt to fit the entries.
-  if (groups_ && slotsFor(size_) < slotCount()) {
+  // An index reserved for many more lines than held an entry is made anew to fit.
+  const std::size_t fits = groupsFor(size_);
+  if (groupCount_ > fits + fits / 8) {
     try {
-      rehashBuildingIndex(slotsFor(size_));
+      if (rehashIndex(fits, true)) becomeKeyed();
     } catch (const std::bad_alloc&) {
       // The larger index stays; it still works.
     }
   }
-  if (used_ == capacity_ || used_ == 0) return;
+  // An index that the read reserved on small pages and that fits: onto huge pages, which
+  // a lookup of a large table then finds in the TLB, now that its entries are known.
+  if (!fittedIndex_ && groupCount_ <= fits + fits / 8) {
+    platform::settleOnHugePages(indexBlock_.get(), groupCount_ * (sizeof(Group) + kFilterBytes));
+  }
+  if (used_ == capacity_) return;
   // A smaller block: realloc gives the tail back, mostly without moving anything.
   if (void* shrunk = std::realloc(arena_.get(), used_)) {
     arena_.release();

@@ -1,5 +1,4 @@
-// The texts of one language: a hash table of key to text, built as its file is read and
-// then finished into a compact layout for reading.
+// The texts of one language: a hash table of key to text, built as its file is read.
 #pragma once
 
 #include <cstddef>
@@ -35,35 +34,44 @@ struct TextEncoding {
 
 // The texts of one language. A key occurs once; the first insertion wins.
 //
-// Each entry is one record in a byte arena: its key length and text length (16 bits
-// each; 0xFFFF and two 32-bit lengths for the rare longer ones), then the key, then the
-// text. The top bit of the text length says whether the text is stored encoded (in the
-// encoding of textEncoding()) or as read (the file's UTF-8, or its bytes); a short record
-// holds a text of at most 0x7FFF bytes. A table has two layouts, and is in one of them at a time:
-// - Building: an open-addressing hash index, at most three quarters full, holds the
-//   record offsets in groups of eight, with one byte of each key's hash and the text's
-//   length beside them, so that adding a key finds a duplicate without reading records
-//   that are not it.
-// - Finished: finish(), called once a file is read, lays it out for reading: the records
-//   sorted by bucket (about one entry per bucket), a 4-byte offset where each bucket
-//   starts, and one filter byte per bucket with a bit set for each key that it holds. A
-//   miss mostly reads its filter byte alone; a hit reads its bucket's offsets and its
-//   record. The building index is given back.
+// Each entry is one record in a byte arena, in the order the entries came: its key length
+// and text length (a byte each when the key is below 255 bytes and the text below 128;
+// else a mark, then 16 bits each, or 32 bits each for the rare longer ones), then the key,
+// then the text. The top bit of the text length says whether the text is stored encoded
+// (in the encoding of textEncoding()) or as read (the file's UTF-8, or its bytes).
+//
+// An index finds the records: groups of twelve slots in one 64-byte cache line, each slot
+// a tag byte (8 bits of the key's hash) and the record's 4-byte offset, at most fifteen
+// sixteenths full, and twelve filter bytes for each group: 6.8 bytes an entry when it is
+// sized to them. Each key has two groups, from two parts of its hash, and goes into the
+// emptier: so the groups fill evenly, and a key that finds both full (about 1 in 170 at
+// fifteen sixteenths) goes on to the groups after its first. A lookup reads its two groups
+// at once, compares their tags a word at a time and reads the record of a tag that
+// matches; a miss mostly ends at a clear bit of its filter byte, and otherwise at its
+// groups, unless a key went on past its first group.
+//
+// The same index serves while a file is read (a repeated key is found as it comes) and
+// after: finish() only gives back what the read reserved and did not use, so a load never
+// holds two copies of a table.
+//
 // Keys are hashed by hashKey, which is fast but not keyed: keys can be made that share its
 // hash (or part of it) under every seed. A table therefore watches where keys land: when
-// a new key's slot lies more than kMostProbedGroups groups past its home, or a finished
-// bucket would hold more than kMostInBucket keys, the table is hashed anew by keyedHash
-// (SipHash-1-3 under a secret key) and stays so. Callers pass hashOf(key) whatever the
-// table's hash; a keyed table hashes the key again itself. So no input makes a table's
-// probes longer than those bounds allow before it is keyed, and none that does not know
-// the process's key can crowd it after.
-// A finished table is not frozen: add() and reserve() quietly reopen it, making the
-// building index again from the records (the library never does so; tests and tools may),
-// and it stays in the building layout until finish() is called again.
-// The invariants of both layouts are stated at the top of language_table.cpp. Nothing
+// a key's slot lies more than kMostProbedGroups groups past its first, as it is added or
+// when the index is made anew, the table is hashed anew by keyedHash (SipHash-1-3 under a
+// secret key) and stays so. Callers pass hashOf(key) whatever the table's hash; a keyed
+// table hashes the key again itself. So no input makes a table's probes longer than that
+// bound allows before it is keyed, and none that does not know the process's key can crowd
+// it after.
+//
+// The invariants of the index are stated at the top of language_table.cpp. Nothing
 // outside observes the order of the entries except keys(), which sorts them.
 class LanguageTable {
  public:
+  LanguageTable() = default;
+  // A move leaves the source empty.
+  LanguageTable(LanguageTable&& other) noexcept;
+  LanguageTable& operator=(LanguageTable&& other) noexcept;
+
   // Adds key with text unless key is present; returns whether it was added. Both are kept
   // byte for byte, the text as read. On an allocation failure it throws and leaves the
   // table as it was.
@@ -76,29 +84,29 @@ class LanguageTable {
   }
   // The same, given hashOf(key).
   template <typename MakeText>
-  bool addWith(std::string_view key, std::size_t hash, MakeText&& makeText) {
-    const std::size_t slot = freeSlotForNewKey(key, hash);  // the table's own hash, after
-    if (slot == kPresent) return false;
-    insert(slot, hash, key, asStored(makeText()));
+  bool addWith(std::string_view key, KeyHash hash, MakeText&& makeText) {
+    if (!isNewKey(key, hash)) return false;  // hash is the table's own hash after
+    insert(hash, key, asStored(makeText()));
     return true;
   }
 
   // Starts fetching the part of the index where a key of this hash goes, so that adding
   // it later need not wait for memory. (In a keyed table it fetches the wrong place, which
   // costs nothing; testing keyed_ here made GCC drop the prefetch altogether.)
-  void prefetch(std::size_t hash) const noexcept {
-    if (groups_) __builtin_prefetch(&groups_[hash & groupMask_]);
+  void prefetch(KeyHash hash) const noexcept {
+    __builtin_prefetch(&index_[firstGroup(hash, groupCount_)]);
+    __builtin_prefetch(&index_[secondGroup(hash, groupCount_)]);
   }
 
   // The text stored for key, or a view whose data() is null when key is absent: a
   // lookup's result then comes back in registers.
   std::string_view textOf(std::string_view key) const noexcept { return textOf(key, hashOf(key)); }
   // The same, given hashOf(key).
-  std::string_view textOf(std::string_view key, std::size_t hash) const noexcept;
+  std::string_view textOf(std::string_view key, KeyHash hash) const noexcept;
 
   // The text stored for key, and whether it is stored encoded; a null data() when key is
   // absent.
-  StoredText storedTextOf(std::string_view key, std::size_t hash) const noexcept;
+  StoredText storedTextOf(std::string_view key, KeyHash hash) const noexcept;
 
   // What the table's encoded texts are in; the reader sets it before it adds any.
   const TextEncoding& textEncoding() const noexcept { return textEncoding_; }
@@ -106,7 +114,7 @@ class LanguageTable {
 
   // The hash under which keys are looked up: seeded once per process, so that keys made
   // to collide in one run do not collide in another.
-  static std::size_t hashOf(std::string_view key) noexcept { return hashKey(key, processSeed()); }
+  static KeyHash hashOf(std::string_view key) noexcept { return hashKey(key, processSeed()); }
 
   std::size_t size() const noexcept { return size_; }
 
@@ -118,33 +126,34 @@ class LanguageTable {
   // an allocation failure it throws and leaves the table as it was.
   void reserve(std::size_t entries, std::size_t recordBytes);
 
-  // Lays the table out for reading once its file is read, in blocks sized to fit the
-  // entries, and gives back the building index. Keys added later still go in (the table
-  // reopens for them). When memory is short the table stays as it was built, which still
-  // works.
+  // Gives back, once a file is read, what was reserved for it and not used: the arena's
+  // tail, and an index made for many more entries than came (made anew to fit them).
+  // Keys added later still go in. When memory is short the table stays as it was, which
+  // still works.
   void finish() noexcept;
 
-  // Whether finish() laid the table out for reading.
-  bool finished() const noexcept { return buckets_ != 0; }
+  // Whether finish() was called since the last key was added.
+  bool finished() const noexcept { return finished_; }
 
   // Whether the table hashes by keyedHash, since keys crowded one place under hashKey.
   bool keyed() const noexcept { return keyed_; }
 
-  // How far past its home group a new key may land, and how many keys a finished bucket
-  // may hold, before the table is keyed. Far above what chance gives: random keys in an
-  // index three quarters full land at most 31 groups from home in 6 million, and the
-  // finished layout's buckets (about one key each) hold more than 16 about once in 10^15.
-  // Until the switch, a crafted key costs at most kMostProbedGroups groups of eight key
-  // comparisons.
+  // How far past its first group a key may land before the table is keyed. Far above what
+  // chance gives: of random keys in an index fifteen sixteenths full, about 1 in 170 finds
+  // both its groups full, and it lands a few groups on. Until the switch, a crafted key
+  // costs at most this many groups of twelve tag comparisons.
   static constexpr std::size_t kMostProbedGroups = 128;
-  static constexpr std::size_t kMostInBucket = 16;
 
  private:
   struct Group {
-    std::uint8_t tags[8];          // per slot: 0 when empty, else 0x80 | 7 bits of hash
-    std::uint32_t offsets[8];      // per slot: the record's offset in the arena
-    std::uint16_t textLengths[8];  // per slot: the text's length, 0xFFFF from 0xFFFF on
+    std::uint8_t tags[12];  // per slot: 0 when empty, else the hash's top byte (never 1)
+    // How many keys (at most 255) found both their groups full and went on past this one.
+    std::uint8_t passed;
+    std::uint8_t unused[3];
+    std::uint32_t offsets[12];  // per slot: the record's offset in the arena
   };
+  static_assert(sizeof(Group) == 64,
+                "a group is one cache line, so that a lookup reads one line of each group");
   struct Record {
     std::string_view key;
     std::string_view text;
@@ -154,72 +163,87 @@ class LanguageTable {
     void operator()(void* block) const noexcept { std::free(block); }
   };
 
-  static constexpr std::size_t kPresent = ~std::size_t{0};
+  // The index of a table that has no keys yet.
+  static const Group kNoKeys;
+  static const std::uint8_t kNoFilter[12];
 
   // What makeText gives, as a stored text: a plain view is a text as read.
   static StoredText asStored(std::string_view text) noexcept { return {text, false}; }
   static StoredText asStored(StoredText text) noexcept { return text; }
 
-  // Whether a record of these lengths has the short header.
+  // Whether a record of these lengths has the tiny header, or else the short one.
+  static bool isTinyRecord(std::size_t keyLength, std::size_t textLength) noexcept;
   static bool isShortRecord(std::size_t keyLength, std::size_t textLength) noexcept;
   // The bytes a record of this key and text takes.
   static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
   static Record recordAt(const char* record) noexcept;
-  // Makes sure there is an index; returns the free slot for a new key, or kPresent. hash is
-  // hashOf(key), and becomes the table's hash of key (keyedHash once the table is keyed).
-  std::size_t freeSlotForNewKey(std::string_view key, std::size_t& hash);
+  // Returns whether key is new, and makes sure there is an index. hash is hashOf(key), and
+  // becomes the table's hash of key (keyedHash once the table is keyed).
+  bool isNewKey(std::string_view key, KeyHash& hash);
   // The table's hash of a key stored in it.
-  [[gnu::always_inline]] std::size_t recordHash(std::string_view key) const noexcept {
+  [[gnu::always_inline]] KeyHash recordHash(std::string_view key) const noexcept {
     return keyed_ ? keyedHash(key) : hashKey(key, processSeed());
   }
   // Hashes the table anew by keyedHash; throws and keeps it as it was when memory is short.
   void becomeKeyed();
-  // Keys the table for a key that landed too far from home, and returns the key's free
-  // slot under keyedHash, which hash becomes. Out of line: no honest file comes here.
-  [[gnu::noinline, gnu::cold]] std::size_t slotOnceKeyed(std::string_view key, std::size_t& hash);
-  // Stores a new key in its slot; may grow, and throws before changing anything.
-  void insert(std::size_t slot, std::size_t hash, std::string_view key, StoredText text);
-  // The text of key in a finished table, or a view with a null data(): as a string_view,
-  // which comes back in registers, or as a StoredText with its form.
+  // Stores a new key; may grow, and throws before changing anything. A key that lands too
+  // far from its first group keys the table (hash becomes its keyedHash).
+  void insert(KeyHash& hash, std::string_view key, StoredText text);
+  // The text of key, or a view with a null data(), as a string_view (which comes back in
+  // registers) or as a StoredText with its form. hash is the table's own hash of key.
   template <typename Result>
-  Result lookUpFinished(std::string_view key, std::size_t hash) const noexcept;
-  // The text of key in the building index, or a view with a null data(); then (if
-  // vacancy is given) also the slot where key would go.
+  Result lookUpIndex(std::string_view key, KeyHash hash) const noexcept;
+  // The same in one group, whose tags are compared with wanted (a tag in each byte).
   template <typename Result>
-  Result lookUpBuilding(std::string_view key, std::size_t hash,
-                        std::size_t* vacancy) const noexcept;
+  Result matchIn(const Group& group, std::uint64_t wanted, std::string_view key) const noexcept;
   template <typename Result>
-  Result lookUp(std::string_view key, std::size_t hash) const noexcept;
-  // The first empty slot for this hash in an index of mask + 1 groups.
-  static std::size_t firstVacancy(const Group* groups, std::size_t mask, std::size_t hash) noexcept;
-  static void fillSlot(Group* groups, std::size_t slot, std::size_t hash, std::size_t offset,
-                       std::size_t textLength) noexcept;
-  // Rehashes every record into a fresh building index of slotCount slots (a power of two,
-  // at least 16); throws and keeps the index as it was when memory is short.
-  void rehashBuildingIndex(std::size_t slotCount);
-  // The index's slots; 0 before the first key.
-  std::size_t slotCount() const noexcept;
+  Result lookUp(std::string_view key, KeyHash hash) const noexcept;
+  // A key's two groups in an index of count groups: from the high bits of the hash's low
+  // word, and from bits 24 to 55; the tag takes bits 56 to 63.
+  [[gnu::always_inline]] static std::size_t firstGroup(KeyHash hash, std::size_t count) noexcept {
+    return static_cast<std::size_t>((std::uint64_t{static_cast<std::uint32_t>(hash)} * count) >>
+                                    32);
+  }
+  [[gnu::always_inline]] static std::size_t secondGroup(KeyHash hash, std::size_t count) noexcept {
+    return static_cast<std::size_t>(
+        (std::uint64_t{static_cast<std::uint32_t>(hash >> 24)} * count) >> 32);
+  }
+  // The filter byte of a key of this hash, among the filters of count groups.
+  [[gnu::always_inline]] static std::size_t filterByte(KeyHash hash, std::size_t count) noexcept {
+    return static_cast<std::size_t>(
+        (std::uint64_t{static_cast<std::uint32_t>(hash)} * (count * 12)) >> 32);
+  }
+
+  // The free slot that a new key of this hash takes in an index of count groups: in the
+  // emptier of its groups, else in the first group after its first with room, which the
+  // groups between record (passed).
+  static std::size_t placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept;
+  static void fillSlot(Group* groups, std::size_t slot, KeyHash hash, std::size_t offset) noexcept;
+  // Whether a key of this hash in this slot, in an index of count groups, lies neither in
+  // its second group nor within kMostProbedGroups past its first.
+  static bool tooFar(std::size_t slot, KeyHash hash, std::size_t count) noexcept;
+  // Indexes every record anew in groupCount groups, in an index made to fit the entries
+  // (fitted) or reserved for more; throws and keeps the index as it was when memory is
+  // short. Returns whether a key landed too far from its home.
+  bool rehashIndex(std::size_t groupCount, bool fitted);
   void growArena(std::size_t capacity);
-  // Builds the finished layout, or throws and keeps the table as built.
-  void layOut();
-  // Makes a finished table ready for adds again: back to the building layout.
-  void reopen();
 
   std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
-  // calloc'ed: the pages of a large index that no entry reaches are never touched.
-  std::unique_ptr<Group[], Free> groups_;
-  std::size_t groupMask_ = 0;  // the number of groups, less one
+  // The index's block, null before the first key; index_ is where its first group starts
+  // (a cache line), or one empty group before the first key, so that a lookup needs no test.
+  std::unique_ptr<char, Free> indexBlock_;
+  const Group* index_ = &kNoKeys;
+  // The filter bytes, twelve for each group, after the groups; kNoFilter (all clear)
+  // before the first key.
+  const std::uint8_t* filters_ = kNoFilter;
+
+  std::size_t groupCount_ = 1;
   std::size_t size_ = 0;
-  // Finished: buckets_ + 1 offsets into the arena (bucket b's records lie from the b-th to
-  // the next), then buckets_ filter bytes, in one block; buckets_ is 0 before finish().
-  std::unique_ptr<std::uint32_t[], Free> starts_;
-  const std::uint8_t* filters_ = nullptr;
-  std::size_t buckets_ = 0;
   bool keyed_ = false;  // hashed by keyedHash rather than hashKey
-  // Finished and hashed by hashKey: the one test that a lookup's usual path makes.
-  bool finishedFast_ = false;
+  bool finished_ = false;
+  bool fittedIndex_ = false;  // the index was made to fit the entries, on large pages
   TextEncoding textEncoding_;
 };
 

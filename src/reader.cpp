@@ -57,12 +57,12 @@ struct EntryLineCounter {
 };
 
 // Makes room in table for every entry that a file of this many bytes and entry lines
-// holds: a record is at most its line with its '#' and '=' given up for a short header,
-// and a long header needs a 64 KiB line. Only a hint: when there is no memory for it, the
-// table grows as the entries come, and keeps what fits.
+// holds: a record is at most its line with its '#' and '=' given up for a header of five
+// bytes, and the long header of thirteen needs a 64 KiB line. Only a hint: when there is
+// no memory for it, the table grows as the entries come, and keeps what fits.
 void reserveFor(LanguageTable& table, std::size_t entryLines, std::size_t bytes) noexcept {
   try {
-    table.reserve(entryLines, bytes + 2 * entryLines + 12 * (bytes / 0xFFFF + 1));
+    table.reserve(entryLines, bytes + 3 * entryLines + 13 * (bytes / 0xFFFF + 1));
   } catch (const std::exception&) {
     // Nothing was changed; the entries find their room one by one.
   }
@@ -77,7 +77,7 @@ struct PendingLine {
   LinePlace place;
   LineKind kind;
   EntryLine entry;
-  std::size_t hash;
+  KeyHash hash;
 };
 
 // Adds the entry lines of a file to a table, whether the file comes whole or in pieces.

@@ -36,7 +36,7 @@ struct EntryLine {
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;
 
 // The bytes a file is read through at a time: large files then never sit in memory whole.
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+constexpr std::size_t kPieceSize = std::size_t{1} << 18;
 
 // Reads the entry lines of a file into table, converting each new key's text to encoding; a key
 // that table already holds keeps its text. The bytes go through a buffer of pieceSize bytes, which

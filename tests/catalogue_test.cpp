@@ -127,7 +127,7 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowthAndFinishing) {
       ASSERT_EQ(asOptional(table.textOf("key." + std::to_string(i))), "text " + std::to_string(i));
     }
     EXPECT_EQ(asOptional(table.textOf("")), "empty key");
-    // Misses: absent keys of every bucket, most of them turned away by the filter bytes.
+    // Misses: absent keys of every group, most of them ended by their home group alone.
     for (int i = count; i < 3 * count; ++i) {
       ASSERT_FALSE(asOptional(table.textOf("key." + std::to_string(i)))) << i;
     }
@@ -141,8 +141,8 @@ TEST(LanguageTable, FirstInsertionWinsAndEveryKeySurvivesGrowthAndFinishing) {
 
   // A finished table still takes keys, and still keeps the first text of each.
   EXPECT_FALSE(table.add("key.7", "replaced"));
-  EXPECT_FALSE(table.finished());
   EXPECT_TRUE(table.add("key.5000", "text 5000"));
+  EXPECT_FALSE(table.finished());
   table.finish();
   holdsEveryEntry(5001);
 }
@@ -161,13 +161,15 @@ TEST(LanguageTable, AFinishedTableOfOneEntryOrNoneAnswers) {
   EXPECT_FALSE(asOptional(one.textOf("a")));
 }
 
-TEST(LanguageTable, RecordsOfAnyLengthAroundTheShortHeadersLimitsKeepTheirForm) {
-  // A short record holds a key below 0xFFFF bytes and a text below 0x8000, the top bit of
-  // its text length marking a text stored encoded; both limits and the mark, in both forms
-  // of the table.
+TEST(LanguageTable, RecordsOfAnyLengthAroundTheHeadersLimitsKeepTheirForm) {
+  // A tiny record holds a key below 0xFF bytes and a text below 0x80, a short one a key
+  // below 0xFFFF bytes and a text below 0x8000, the top bit of the text length marking a
+  // text stored encoded; every limit and the mark, before and after finishing. (A key is
+  // its length of 'k's and a number of one to three digits.)
   LanguageTable table;
   table.reserve(2, 10);  // a hint far too small: the table grows past it
-  const std::size_t lengths[] = {0, 1, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF, 0x10000};
+  const std::size_t lengths[] = {0,    1,      0x7F,   0x80,   0xFC,   0xFD,   0xFE,
+                                 0xFF, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF, 0x10000};
   struct Entry {
     std::string key, text;
     bool encoded;
@@ -322,21 +324,25 @@ TEST(LanguageTable, KeysThatShareTheFastHashUnderEverySeedMakeTheTableKeyed) {
   expectEveryKey(table, keys);
 }
 
-TEST(LanguageTable, KeysFoundToShareOneFinishedBucketMakeTheTableKeyedWhenFinished) {
-  // An attacker who knew the process's seed: 1,000 keys of which 40 share one bucket of
-  // the finished layout (1,000 buckets), while their home groups in the building index
-  // differ, so only the finished layout would crowd.
-  constexpr std::size_t kKeys = 1000;
+TEST(LanguageTable, KeysThatCrowdTheIndexMadeToFitOnFinishingMakeTheTableKeyed) {
+  // An attacker who knew the process's seed: 2,000 keys whose two groups both lie in the
+  // first 1/80 of any index. Read with room reserved for 300,000 (26,668 groups), they have
+  // 333 groups, half empty, to choose from; in the index that finish() makes to fit them
+  // (178 groups) they all start from the first three, and the last of them would land
+  // about 164 groups past its first.
   std::vector<std::string> keys;
-  for (std::size_t i = 0; keys.size() < 40; ++i) {
+  for (std::size_t i = 0; keys.size() < 2000; ++i) {
     std::string key = "crowd." + std::to_string(i);
-    const auto low = static_cast<std::uint32_t>(LanguageTable::hashOf(key));
-    if ((std::uint64_t{low} * kKeys) >> 32 == 7) keys.push_back(std::move(key));
+    const KeyHash hash = LanguageTable::hashOf(key);
+    if (static_cast<std::uint32_t>(hash) < 0xFFFFFFFFu / 80 &&
+        static_cast<std::uint32_t>(hash >> 25) < 0xFFFFFFFFu / 80)
+      keys.push_back(std::move(key));
   }
-  for (std::size_t i = 0; keys.size() < kKeys; ++i) keys.push_back("plain." + std::to_string(i));
   LanguageTable table;
+  table.reserve(300000, 1 << 20);
   for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
-  EXPECT_FALSE(table.keyed());  // the building index was never crowded
+  EXPECT_FALSE(table.keyed());  // the large index was never crowded
+  expectEveryKey(table, keys);
   table.finish();
   EXPECT_TRUE(table.finished());
   EXPECT_TRUE(table.keyed());

@@ -147,8 +147,8 @@ TEST(ReadLanguageSource, ASourceThatNeverEndsIsReadOnlyFarPastItsSize) {
     LanguageTable table;
     readLanguageSource(source, table);
     EXPECT_EQ(asOptional(table.textOf("k")), "v");
-    // Each of the two passes stops at twice the size and a piece more.
-    EXPECT_LE(source.given(), 2 * (2 * claimed + kPieceSize)) << claimed;
+    // Each of the two passes stops at twice the size and 1 MiB more.
+    EXPECT_LE(source.given(), 2 * (2 * claimed + (std::size_t{1} << 20))) << claimed;
   }
 }
 

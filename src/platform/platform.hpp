@@ -53,6 +53,10 @@ void adviseLargeBlock(void* block, std::size_t size) noexcept;
 // there are no huge pages.
 void adviseSparseBlock(void* block, std::size_t size) noexcept;
 
+// Moves a large block that was filled on small pages onto huge pages now, where the system
+// can (Linux's MADV_COLLAPSE, from 6.1); nothing elsewhere, or when it cannot.
+void settleOnHugePages(void* block, std::size_t size) noexcept;
+
 // Allocates a block that std::free releases, or returns null. A large one starts where a
 // large page does, so that large pages can cover all of it.
 void* allocateLargeBlock(std::size_t size) noexcept;

@@ -110,6 +110,22 @@ void adviseSparseBlock(void* block, std::size_t size) noexcept {
 #endif
 }
 
+void settleOnHugePages(void* block, std::size_t size) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Linux's number, where the C library's headers are older than the call.
+#ifndef MADV_COLLAPSE
+  constexpr int MADV_COLLAPSE = 25;
+#endif
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  if (size < 2 * kHugePage) return;
+  adviseWholePages(block, size, kHugePage, MADV_HUGEPAGE);
+  adviseWholePages(block, size, kHugePage, MADV_COLLAPSE);  // EINVAL before Linux 6.1
+#else
+  static_cast<void>(block);
+  static_cast<void>(size);
+#endif
+}
+
 void* allocateLargeBlock(std::size_t size) noexcept {
   constexpr std::size_t kHugePage = std::size_t{1} << 21;
   if (size < 2 * kHugePage) return std::malloc(size);

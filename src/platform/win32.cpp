@@ -113,6 +113,8 @@ void* allocateLargeBlock(std::size_t size) noexcept { return std::malloc(size); 
 
 void adviseSparseBlock(void* /*block*/, std::size_t /*size*/) noexcept {}
 
+void settleOnHugePages(void* /*block*/, std::size_t /*size*/) noexcept {}
+
 File::~File() {
   if (descriptor_ != -1) _close(descriptor_);
 }

@@ -12,13 +12,16 @@
 
 // The index of a LanguageTable, and the invariants that its probes rely on.
 //
-// - A group is one cache line: twelve tag bytes, the count of keys that passed it, three
-//   unused bytes, then twelve record offsets. The index starts on a line of its own.
+// - A group is one cache line: twelve tag bytes, the counts passed and spilled, two unused
+//   bytes, then twelve record offsets. The index starts on a line of its own.
 // - A key has two groups, firstGroup and secondGroup of its hash (the number of groups
-//   need not be a power of two). It lives in one of them or, when both were full as it
-//   came, in the first group after its first, round the end, that had room; then every
-//   group from its first up to the one before where it lives counts it in passed (which
-//   stays at 255 once there).
+//   need not be a power of two). It lives in its first; or, when that was full as it came,
+//   in its second, and its first counts it in spilled; or, when both were full, in the
+//   first group after its first, round the end, that had room, and its first counts it in
+//   spilled and every group from its first up to the one before where it lives counts it in
+//   passed. A count stays at 255 once there. So a key is in its first group, or its first
+//   has spilled, and it is in its second or in the run of groups after its first that
+//   ends at the first group with passed 0.
 // - A tag is 0 for an empty slot and the hash's top byte for a held one, 2 or 3 for a top
 //   byte of 0 or 1. So a held tag is never 0 and never 1, and zeroBytes over a group's
 //   tags is exact. Over tags ^ wanted it may also flag a byte just above a real match whose
@@ -28,9 +31,9 @@
 //   bits 24 to 55, of which a table uses only the top ones (the high bits of each 32-bit
 //   part, as many as it has groups): so the keys of one group still differ in their tags,
 //   and a key's two groups are independent while there are fewer than 2^24 of them.
-// - Nothing is ever removed, so a group that a key passed was full then and is full now,
-//   and passed never goes down. The index is at most fifteen sixteenths full (groupsFor),
-//   so not every group is full: some group has passed 0, which ends the loops of
+// - Nothing is ever removed, so a group that a key passed or spilled was full then and is
+//   full now, and the counts never go down. The index is at most fifteen sixteenths full
+//   (groupsFor), so not every group is full: some group has passed 0, which ends the loops of
 //   lookUpIndex and placeFor.
 // - After the groups come twelve filter bytes for each group. A key sets two bits (from
 //   the hash's lowest six) in the filter byte of its hash (the high bits of its low word,
@@ -54,6 +57,10 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 constexpr std::size_t kSlots = 12;  // in a group
 constexpr std::size_t kLine = 64;   // bytes in a cache line, and in a group
+// A large index or arena starts on a huge page (2 MiB), so that huge pages can cover all
+// of it: a lookup of a large table then finds its pages in the TLB.
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+constexpr std::size_t kLargeBlock = 2 * kHugePage;
 constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 static_assert(kArenaLimit <= std::numeric_limits<std::uint32_t>::max(),
               "a slot keeps its record's offset in 32 bits");
@@ -214,10 +221,10 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
 std::size_t LanguageTable::placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept {
   const std::size_t first = firstGroup(hash, count), second = secondGroup(hash, count);
   const TagWords inFirst = freeSlots(groups[first].tags);
+  if (freeCount(inFirst) != 0) return firstFreeSlot(first, inFirst);
+  if (groups[first].spilled != 0xFF) ++groups[first].spilled;
   const TagWords inSecond = freeSlots(groups[second].tags);
-  const std::size_t roomInFirst = freeCount(inFirst), roomInSecond = freeCount(inSecond);
-  if (roomInFirst != 0 && roomInFirst >= roomInSecond) return firstFreeSlot(first, inFirst);
-  if (roomInSecond != 0) return firstFreeSlot(second, inSecond);
+  if (freeCount(inSecond) != 0) return firstFreeSlot(second, inSecond);
   // Both full: on from the first group to the next with room, marking each passed.
   for (std::size_t g = first;; g = nextGroup(g, count)) {
     const TagWords free = freeSlots(groups[g].tags);
@@ -242,8 +249,10 @@ bool LanguageTable::tooFar(std::size_t slot, KeyHash hash, std::size_t count) no
 
 bool LanguageTable::rehashIndex(std::size_t groupCount, bool fitted) {
   assert(groupCount >= 2 && !overfull(size_, groupCount));
-  // The groups, their filter bytes, and room to align.
-  const std::size_t bytes = groupCount * (sizeof(Group) + kFilterBytes) + kLine;
+  // The groups, their filter bytes, and room to align them on a line, or a huge page.
+  const std::size_t indexBytes = groupCount * (sizeof(Group) + kFilterBytes);
+  const std::size_t alignment = indexBytes >= kLargeBlock ? kHugePage : kLine;
+  const std::size_t bytes = indexBytes + alignment;
   std::unique_ptr<char, Free> block;
   if (fitted) {
     // Every page of an index made to fit is touched, since the hashes spread the keys over
@@ -253,13 +262,14 @@ bool LanguageTable::rehashIndex(std::size_t groupCount, bool fitted) {
   } else {
     // Kept on small pages: an index reserved for every '#' line of a file may be far
     // larger than its entries need, and a huge page would back 2 MiB of it for each group
-    // that one entry touches. On small pages its memory follows the entries.
+    // that one entry touches. On small pages its memory follows the entries, and the room
+    // to align it is never touched; finish() moves an index that fits onto huge pages.
     block.reset(static_cast<char*>(std::calloc(bytes, 1)));
     if (block) platform::adviseSparseBlock(block.get(), bytes);
   }
   if (!block) throw std::bad_alloc();
   const auto at = reinterpret_cast<std::uintptr_t>(block.get());
-  auto* groups = reinterpret_cast<Group*>((at + kLine - 1) / kLine * kLine);
+  auto* groups = reinterpret_cast<Group*>((at + alignment - 1) / alignment * alignment);
   auto* filters = reinterpret_cast<std::uint8_t*>(groups + groupCount);
   bool crowded = false;
   for (std::size_t offset = 0; offset < used_;) {
@@ -419,8 +429,9 @@ template <typename Result>
   return {};
 }
 
-// Reads the key's filter byte, then its two groups, then, only if keys went on past its
-// first, the groups after it up to the first that none passed.
+// Reads the key's filter byte, then its first group, and only if that spilled keys, its
+// second and then, if keys went on past its first, the groups after it up to the first
+// that none passed.
 template <typename Result>
 [[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(std::string_view key,
                                                                 KeyHash hash) const noexcept {
@@ -430,11 +441,10 @@ template <typename Result>
   if ((filters_[filterByte(hash, count)] & bits) != bits) return {};
   const std::uint64_t wanted = kLowBits * tagOf(hash);
   const std::size_t first = firstGroup(hash, count);
-  const Group& second = groups[secondGroup(hash, count)];
-  // Both lines are fetched at once: a third of the keys live in their second group, and
-  // fetching its line only once the first held no match would make theirs two misses in turn.
-  __builtin_prefetch(&second);
   if (const Result held = matchIn<Result>(groups[first], wanted, key); isFound(held)) return held;
+  if (groups[first].spilled == 0) [[likely]]
+    return {};
+  const Group& second = groups[secondGroup(hash, count)];
   if (const Result held = matchIn<Result>(second, wanted, key); isFound(held)) return held;
   for (std::size_t g = first; groups[g].passed != 0;) [[unlikely]] {
       g = nextGroup(g, count);
@@ -478,7 +488,15 @@ void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
     finished_ = false;
   }
   if (recordBytes <= kArenaLimit - used_ && used_ + recordBytes > capacity_) {
-    growArena(used_ + recordBytes);
+    if (!arena_ && recordBytes >= kLargeBlock) {
+      // A file's first reservation: on a huge page, which realloc keeps as it shrinks the
+      // block once the file is read.
+      arena_.reset(static_cast<char*>(platform::allocateLargeBlock(recordBytes)));
+      if (!arena_) throw std::bad_alloc();
+      capacity_ = recordBytes;
+    } else {
+      growArena(used_ + recordBytes);
+    }
     finished_ = false;
   }
 }
@@ -507,7 +525,8 @@ void LanguageTable::finish() noexcept {
   // An index that the read reserved on small pages and that fits: onto huge pages, which
   // a lookup of a large table then finds in the TLB, now that its entries are known.
   if (!fittedIndex_ && groupCount_ <= fits + fits / 8) {
-    platform::settleOnHugePages(indexBlock_.get(), groupCount_ * (sizeof(Group) + kFilterBytes));
+    platform::settleOnHugePages(const_cast<Group*>(index_),
+                                groupCount_ * (sizeof(Group) + kFilterBytes));
   }
   if (used_ == capacity_) return;
   // A smaller block: realloc gives the tail back, mostly without moving anything.

@@ -43,12 +43,12 @@ struct TextEncoding {
 // An index finds the records: groups of twelve slots in one 64-byte cache line, each slot
 // a tag byte (8 bits of the key's hash) and the record's 4-byte offset, at most fifteen
 // sixteenths full, and twelve filter bytes for each group: 6.8 bytes an entry when it is
-// sized to them. Each key has two groups, from two parts of its hash, and goes into the
-// emptier: so the groups fill evenly, and a key that finds both full (about 1 in 170 at
-// fifteen sixteenths) goes on to the groups after its first. A lookup reads its two groups
-// at once, compares their tags a word at a time and reads the record of a tag that
-// matches; a miss mostly ends at a clear bit of its filter byte, and otherwise at its
-// groups, unless a key went on past its first group.
+// sized to them. Each key has two groups, from two parts of its hash: it goes into its
+// first, or when that is full into its second (7 in 100 at fifteen sixteenths), or when
+// both are, on to the groups after its first (5 in 100). A lookup reads its first group,
+// compares the tags a word at a time and reads the record of a tag that matches; only when
+// keys of that group went elsewhere does it read on. A miss mostly ends at a clear bit of
+// its filter byte.
 //
 // The same index serves while a file is read (a repeated key is found as it comes) and
 // after: finish() only gives back what the read reserved and did not use, so a load never
@@ -95,7 +95,7 @@ class LanguageTable {
   // costs nothing; testing keyed_ here made GCC drop the prefetch altogether.)
   void prefetch(KeyHash hash) const noexcept {
     __builtin_prefetch(&index_[firstGroup(hash, groupCount_)]);
-    __builtin_prefetch(&index_[secondGroup(hash, groupCount_)]);
+    __builtin_prefetch(&filters_[filterByte(hash, groupCount_)]);
   }
 
   // The text stored for key, or a view whose data() is null when key is absent: a
@@ -139,7 +139,7 @@ class LanguageTable {
   bool keyed() const noexcept { return keyed_; }
 
   // How far past its first group a key may land before the table is keyed. Far above what
-  // chance gives: of random keys in an index fifteen sixteenths full, about 1 in 170 finds
+  // chance gives: of random keys in an index fifteen sixteenths full, about 1 in 20 finds
   // both its groups full, and it lands a few groups on. Until the switch, a crafted key
   // costs at most this many groups of twelve tag comparisons.
   static constexpr std::size_t kMostProbedGroups = 128;
@@ -149,7 +149,9 @@ class LanguageTable {
     std::uint8_t tags[12];  // per slot: 0 when empty, else the hash's top byte (never 1)
     // How many keys (at most 255) found both their groups full and went on past this one.
     std::uint8_t passed;
-    std::uint8_t unused[3];
+    // How many keys (at most 255) whose first group this is found it full.
+    std::uint8_t spilled;
+    std::uint8_t unused[2];
     std::uint32_t offsets[12];  // per slot: the record's offset in the arena
   };
   static_assert(sizeof(Group) == 64,
@@ -214,9 +216,9 @@ class LanguageTable {
         (std::uint64_t{static_cast<std::uint32_t>(hash)} * (count * 12)) >> 32);
   }
 
-  // The free slot that a new key of this hash takes in an index of count groups: in the
-  // emptier of its groups, else in the first group after its first with room, which the
-  // groups between record (passed).
+  // The free slot that a new key of this hash takes in an index of count groups: in its
+  // first group, else (which the first records: spilled) in its second, else in the first
+  // group after its first with room (which the groups between record: passed).
   static std::size_t placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept;
   static void fillSlot(Group* groups, std::size_t slot, KeyHash hash, std::size_t offset) noexcept;
   // Whether a key of this hash in this slot, in an index of count groups, lies neither in

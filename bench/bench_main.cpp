@@ -6,7 +6,9 @@
 // Run: build/native/i18nres_bench   (I18NRES_BENCH_SIZES=04 picks sizes,
 //      I18NRES_BENCH_ROUNDS=21 the rounds)
 // It prints each figure, then tables of each size beside the floors and dgettext, with the
-// ratios and the targets.
+// ratios and the targets. build/native/i18nres_bench --memory measures the peak memory of
+// a load at each shape of catalogue instead: one language of 1,000 to 4,000,000 keys, 200
+// of 10,000, and short entries.
 //
 // Within a size, every variant runs once per round, in an order shuffled anew each round
 // (Google Benchmark's random interleaving), so that the drift of a shared machine reaches
@@ -39,6 +41,7 @@
 
 #include "catalogue.hpp"
 #include "floors.hpp"
+#include "generated.hpp"
 #include "i18nres/i18nres.h"
 #include "loader.hpp"
 
@@ -48,39 +51,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One catalogue size: languages (the last is the fallback) of keys each.
-struct Size {
-  int languages;
-  int keys;
-  std::string name() const { return std::to_string(languages) + "x" + std::to_string(keys); }
-};
-
-const Size kSizes[] = {{2, 1000}, {2, 10000}, {2, 100000}, {2, 1000000}, {20, 10000}, {200, 10000}};
-
-// Common characters that GB2312 holds.
-const char* const kWords[] = {"文件", "编辑", "保存", "打开", "关闭", "设置", "帮助", "窗口",
-                              "视图", "工具", "确定", "取消", "错误", "警告", "信息", "选项"};
-
-std::string languageName(const Size& size, int index) {
-  return index == size.languages - 1 ? "" : "l" + std::to_string(index) + "_XX";
-}
-
-std::string keyName(int index) {
-  char key[64];
-  std::snprintf(key, sizeof key, "dialog.section%d.label_%07d", index % 37, index);
-  return key;
-}
-
-std::string textFor(int language, int key) {
-  std::string text;
-  std::mt19937 random(static_cast<unsigned>(language * 1000003 + key));
-  const int words = 2 + static_cast<int>(random() % 5);
-  for (int w = 0; w < words; ++w) {
-    if (random() % 3 == 0) text += " Item " + std::to_string(random() % 1000) + " ";
-    text += kWords[random() % (sizeof kWords / sizeof *kWords)];
-  }
-  return text;
-}
+using bench::keyName;
+using bench::kReference;
+using bench::kSizes;
+using bench::Size;
 
 fs::path benchRoot() {
   static const fs::path root =
@@ -106,23 +80,14 @@ struct Fixture {
   Fixture(const Size& s, const bench::Gb2312Table& table) : size(s) {
     const fs::path root = benchRoot() / size.name();
     const fs::path res = root / "res";
-    fs::create_directories(res);
-    for (int k = 0; k < size.keys; ++k) keys.push_back(keyName(k));
     const int hit = size.languages > 3 ? 3 : 0;
-    hitLanguage = languageName(size, hit);
-    for (int l = 0; l < size.languages; ++l) {
-      std::string file;
-      for (int k = 0; k < size.keys; ++k) {
-        const std::string text = textFor(l, k);
-        file += "#" + keys[k] + "=" + text + "\n";
-        const std::string stored = table.convert(text);
-        storedBytes += keys[k].size() + stored.size() + 4;
-        if (l == hit) hitEntries.push_back(bench::Entry{keys[k], stored});
-      }
-      files.push_back((res / ("lang_" + languageName(size, l) + ".properties")).string());
-      std::ofstream(files.back(), std::ios::binary) << file;
-      fileBytes += file.size();
-    }
+    hitLanguage = bench::languageName(size, hit);
+    bench::Written written = bench::writeLanguages(size, res, hit, table);
+    files = std::move(written.files);
+    keys = std::move(written.keys);
+    hitEntries = std::move(written.hitEntries);
+    storedBytes = written.storedBytes;
+    fileBytes = written.fileBytes;
     entries = static_cast<std::size_t>(size.languages) * size.keys;
     domain = "i18nres_bench_" + size.name();
     const fs::path messages = root / "mo" / "xx_XX" / "LC_MESSAGES";
@@ -131,7 +96,7 @@ struct Fixture {
       std::ofstream po(root / "bench.po", std::ios::binary);
       po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
       for (int k = 0; k < size.keys; ++k) {
-        po << "msgid \"" << keys[k] << "\"\nmsgstr \"" << textFor(hit, k) << "\"\n\n";
+        po << "msgid \"" << keys[k] << "\"\nmsgstr \"" << bench::textFor(hit, k) << "\"\n\n";
       }
     }
     const std::string compile = "msgfmt -o '" + (messages / (domain + ".mo")).string() + "' '" +
@@ -144,9 +109,6 @@ struct Fixture {
     bind_textdomain_codeset(domain.c_str(), "GB2312");
   }
 };
-
-// The size that the load and memory targets are measured on.
-constexpr int kReference = 4;  // 20 x 10,000
 
 void loadOnly(const std::string& directory) {
   clearI18nResources();
@@ -196,6 +158,7 @@ struct SizeState {
   const i18nres::LanguageTable* language = nullptr;
   std::unique_ptr<bench::FlatTable> flat;
   std::unique_ptr<bench::CompactTable> compact;
+  std::unique_ptr<bench::FirstLevelTable> firstLevel;
   std::string texts;  // the hit texts in the order keys are asked for
   std::vector<std::string_view> textViews;
 
@@ -205,6 +168,7 @@ struct SizeState {
     language = catalogue.findLanguage(fixture.hitLanguage);
     flat = std::make_unique<bench::FlatTable>(fixture.hitEntries);
     compact = std::make_unique<bench::CompactTable>(fixture.hitEntries);
+    firstLevel = std::make_unique<bench::FirstLevelTable>(fixture.hitEntries);
     std::map<std::string_view, std::string_view> byKey;
     for (const bench::Entry& e : fixture.hitEntries) byKey[e.key] = e.text;
     for (const std::string& key : fixture.keys) texts += byKey[key];
@@ -286,6 +250,9 @@ void registerSize(SizeState& s, int index) {
   lookup("hit.compact", [](benchmark::State& state, SizeState& s) {
     askEach(state, s.hits, [&](const char* key) { copyAndFree(s.compact->find(key)); });
   });
+  lookup("hit.firstlevel", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.hits, [&](const char* key) { copyAndFree(s.firstLevel->find(key)); });
+  });
   lookup("hit.dgettext", [](benchmark::State& state, SizeState& s) {
     const char* domain = s.fixture.domain.c_str();
     if (dgettext(domain, s.hits.keys[0]) == s.hits.keys[0]) {
@@ -311,6 +278,10 @@ void registerSize(SizeState& s, int index) {
   lookup("miss.compact", [](benchmark::State& state, SizeState& s) {
     askEach(state, s.misses,
             [&](const char* key) { benchmark::DoNotOptimize(s.compact->find(key)); });
+  });
+  lookup("miss.firstlevel", [](benchmark::State& state, SizeState& s) {
+    askEach(state, s.misses,
+            [&](const char* key) { benchmark::DoNotOptimize(s.firstLevel->find(key)); });
   });
   lookup("miss.dgettext", [](benchmark::State& state, SizeState& s) {
     const char* domain = s.fixture.domain.c_str();
@@ -413,6 +384,34 @@ double peakRss(const std::vector<std::string>& arguments) {
   std::vector<std::string> all = {"--peak-rss"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   return std::atof(runAgain(all).c_str());
+}
+
+// The shapes of catalogue that memory is measured on: one language of 1,000 to 4,000,000
+// keys, 200 of 10,000, and short entries.
+const Size kMemoryShapes[] = {{1, 1000},         {1, 10000},         {1, 100000},
+                              {1, 1000000},      {1, 4000000},       {200, 10000},
+                              {20, 10000, true}, {1, 1000000, true}, {1, 4000000, true}};
+
+// The peak resident memory that loading each shape adds, in a fresh process each, beside
+// what the catalogue stores and the bound 1.15 x stored + 1 MB.
+int measureMemoryShapes() {
+  const bench::Gb2312Table table;
+  std::printf(
+      "Peak RSS growth of a load beside the keys, texts and 4 B per entry\n%-16s %9s %9s %7s %9s\n",
+      "shape", "peak", "stored", "/stored", "/bound");
+  for (const Size& shape : kMemoryShapes) {
+    const fs::path directory = benchRoot() / "memory";
+    const std::size_t stored = bench::writeLanguages(shape, directory, 0, table).storedBytes;
+    const double peak = peakRss({"i18nres", directory.string()});
+    fs::remove_all(directory);
+    const double bound = 1.15 * static_cast<double>(stored) + 1e6;
+    std::printf("%-16s %7.1fMB %7.1fMB %7.3f %9.3f %s\n", shape.name().c_str(), peak / 1e6,
+                static_cast<double>(stored) / 1e6, peak / static_cast<double>(stored), peak / bound,
+                peak <= bound ? "met" : "NOT MET");
+    std::fflush(stdout);
+  }
+  fs::remove_all(benchRoot());
+  return 0;
 }
 
 // Keeps every round's time per iteration of each variant.
@@ -520,11 +519,14 @@ Spread figure(const Figures& f, const std::string& name) {
   return found == f.end() ? Spread{} : found->second;
 }
 
-// The faster of the two table floors for a lookup.
+// The fastest of the table floors for a lookup.
 Spread tableFloor(const Figures& f, const std::string& kind) {
-  const Spread flat = figure(f, kind + ".flat");
-  const Spread compact = figure(f, kind + ".compact");
-  return flat.median > 0 && (compact.median == 0 || flat.median < compact.median) ? flat : compact;
+  Spread best;
+  for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+    const Spread s = figure(f, kind + floor);
+    if (s.median > 0 && (best.median == 0 || s.median < best.median)) best = s;
+  }
+  return best;
 }
 
 void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& all) {
@@ -537,8 +539,8 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   };
 
   std::printf(
-      "\nLookups, ns: median (least-most) of the rounds; floor: the faster of flat and "
-      "compact\n%-12s %-22s %8s %6s %8s %6s | %-22s %8s %6s %8s %6s\n",
+      "\nLookups, ns: median (least-most) of the rounds; floor: the fastest of flat, "
+      "compact and first-level\n%-12s %-22s %8s %6s %8s %6s | %-22s %8s %6s %8s %6s\n",
       "size", "hit", "floor", "/floor", "dgettext", "/dg", "miss", "floor", "/floor", "dgettext",
       "/dg");
   for (const int i : chosen) {
@@ -569,15 +571,19 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   std::printf(
       "\nA hit through each layer, ns (medians): the C API, its UTF-16 call, Catalogue::textOf "
       "and\nLanguageTable::textOf, each with the copy; the copy alone; the floors' "
-      "tables with the copy\n%-12s %8s %8s %9s %8s %8s %8s %8s\n",
-      "size", "C API", "UTF-16", "catalogue", "table", "copy", "flat", "compact");
+      "tables with the copy; the miss beside the floors' misses\n"
+      "%-12s %8s %8s %9s %8s %8s %8s %8s %8s | %6s %6s %6s %6s\n",
+      "size", "C API", "UTF-16", "catalogue", "table", "copy", "flat", "compact", "1st lvl", "miss",
+      "flat", "compct", "1st lv");
   for (const int i : chosen) {
     if (!all.count(i)) continue;
     const Figures& f = all.at(i);
     const auto ns = [&f](const std::string& name) { return figure(f, name).median * 1e9; };
-    std::printf("%-12s %8.1f %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f\n", kSizes[i].name().c_str(),
-                ns("hit"), ns("hit.wide"), ns("hit.catalogue"), ns("hit.table"), ns("hit.copy"),
-                ns("hit.flat"), ns("hit.compact"));
+    std::printf("%-12s %8.1f %8.1f %9.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %6.1f %6.1f %6.1f %6.1f\n",
+                kSizes[i].name().c_str(), ns("hit"), ns("hit.wide"), ns("hit.catalogue"),
+                ns("hit.table"), ns("hit.copy"), ns("hit.flat"), ns("hit.compact"),
+                ns("hit.firstlevel"), ns("miss"), ns("miss.flat"), ns("miss.compact"),
+                ns("miss.firstlevel"));
   }
 
   std::printf(
@@ -619,6 +625,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--memory") == 0) return measureMemoryShapes();
   std::setlocale(LC_ALL, "C.UTF-8");
   setenv("LANGUAGE", "xx_XX", 1);
   if (const char* one = std::getenv("I18NRES_BENCH_SIZE")) {

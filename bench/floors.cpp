@@ -43,8 +43,6 @@ Block largeBlock(std::size_t bytes) {
   return Block(static_cast<char*>(block));
 }
 
-std::size_t floorHash(std::string_view key) noexcept { return i18nres::hashWithSeed(key, 1); }
-
 FlatTable::FlatTable(const std::vector<Entry>& entries) {
   std::size_t most = 0;
   for (const Entry& e : entries) most = std::max(most, 2 + e.key.size() + e.text.size());
@@ -112,6 +110,87 @@ std::string_view CompactTable::find(std::string_view key) const noexcept {
   while (record != end) {
     const auto keyLength = static_cast<unsigned char>(record[0]);
     const auto textLength = static_cast<unsigned char>(record[1]);
+    if (keyLength == key.size() && std::memcmp(record + 2, key.data(), key.size()) == 0) {
+      return std::string_view(record + 2 + keyLength, textLength);
+    }
+    record += 2 + keyLength + textLength;
+  }
+  return {};
+}
+
+FirstLevelTable::FirstLevelTable(const std::vector<Entry>& entries) : buckets_(entries.size()) {
+  std::vector<std::vector<const Entry*>> buckets(buckets_);
+  std::vector<std::uint8_t> filters(buckets_ + 1);
+  for (const Entry& e : entries) {
+    const std::size_t hash = floorHash(e.key);
+    buckets[bucketOf(hash, buckets_)].push_back(&e);
+    filters[bucketOf(hash, buckets_)] |= filterBit(hash);
+  }
+  const auto bytesOf = [&buckets](std::size_t b) {
+    std::size_t bytes = 0;
+    for (const Entry* e : buckets[b]) bytes += 2 + e->key.size() + e->text.size();
+    return bytes;
+  };
+  // The smallest unit in which every group's buckets start within 255 units.
+  for (;; ++unitShift_) {
+    const std::size_t unit = std::size_t{1} << unitShift_;
+    std::size_t most = 0;
+    for (std::size_t g = 0; g * 8 < buckets_; ++g) {
+      std::size_t at = 0;
+      for (std::size_t b = g * 8; b < std::min(buckets_, g * 8 + 8); ++b) {
+        most = std::max(most, at);
+        at += (bytesOf(b) + unit - 1) / unit * unit;
+      }
+    }
+    if (most / unit <= 255) break;
+  }
+  const std::size_t unit = std::size_t{1} << unitShift_;
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets_; ++b) total += (bytesOf(b) + unit - 1) / unit * unit;
+  records_ = largeBlock(total + unit);
+  groupStarts_ = largeBlock((buckets_ / 8 + 2) * sizeof(std::uint32_t));
+  bucketWords_ = largeBlock((buckets_ + 1) * sizeof(std::uint16_t));
+  auto* groupStarts = reinterpret_cast<std::uint32_t*>(groupStarts_.get());
+  auto* words = reinterpret_cast<std::uint16_t*>(bucketWords_.get());
+  char* at = records_.get();
+  for (std::size_t b = 0; b < buckets_; ++b) {
+    if (b % 8 == 0) groupStarts[b / 8] = static_cast<std::uint32_t>(at - records_.get());
+    const std::size_t inGroup = static_cast<std::size_t>(at - records_.get()) - groupStarts[b / 8];
+    words[b] = static_cast<std::uint16_t>(filters[b] | (inGroup >> unitShift_) << 8);
+    for (const Entry* e : buckets[b]) {
+      *at++ = static_cast<char>(e->key.size());
+      *at++ = static_cast<char>(e->text.size());
+      at = std::copy(e->key.begin(), e->key.end(), at);
+      at = std::copy(e->text.begin(), e->text.end(), at);
+    }
+    while ((at - records_.get()) % unit != 0) *at++ = 0;
+  }
+  // Where the bucket after the last ends: the start of a group of its own.
+  const std::size_t last = buckets_ / 8 + 1;
+  for (std::size_t g = (buckets_ + 7) / 8; g <= last; ++g)
+    groupStarts[g] = static_cast<std::uint32_t>(at - records_.get());
+  words[buckets_] = 0;
+}
+
+std::string_view FirstLevelTable::find(std::string_view key) const noexcept {
+  const std::size_t hash = floorHash(key);
+  const std::size_t b = bucketOf(hash, buckets_);
+  const auto* words = reinterpret_cast<const std::uint16_t*>(bucketWords_.get());
+  const auto* groupStarts = reinterpret_cast<const std::uint32_t*>(groupStarts_.get());
+  const std::uint16_t word = words[b];
+  if ((word & filterBit(hash)) == 0) return {};
+  const char* record =
+      records_.get() + groupStarts[b / 8] + (static_cast<std::size_t>(word >> 8) << unitShift_);
+  // The bucket ends where the next starts: in this group, or at the next group's start.
+  const std::size_t next = b + 1;
+  const char* const end = next % 8 != 0 && next < buckets_
+                              ? records_.get() + groupStarts[b / 8] +
+                                    (static_cast<std::size_t>(words[next] >> 8) << unitShift_)
+                              : records_.get() + groupStarts[next / 8 + (next % 8 != 0)];
+  while (record < end) {
+    const auto keyLength = static_cast<unsigned char>(record[0]);
+    const auto textLength = static_cast<unsigned char>(record[1]);
+    if (keyLength == 0) break;  // the padding before the next bucket: no key is empty here
     if (keyLength == key.size() && std::memcmp(record + 2, key.data(), key.size()) == 0) {
       return std::string_view(record + 2 + keyLength, textLength);
     }
@@ -225,7 +304,11 @@ std::size_t floorLoad(const std::vector<std::string>& files, const Gb2312Table& 
   tables.reserve(files.size());
   std::size_t entries = 0;
   for (const std::string& path : files) {
+#ifdef O_BINARY
+    const int fd = open(path.c_str(), O_RDONLY | O_BINARY);  // no CR-LF translation on Windows
+#else
     const int fd = open(path.c_str(), O_RDONLY);
+#endif
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) continue;
     const auto size = static_cast<std::size_t>(status.st_size);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "key_hash.hpp"
+
 namespace bench {
 
 // A block that std::free releases, made as the library makes its own large blocks (on a
@@ -26,8 +28,11 @@ struct Entry {
   std::string text;
 };
 
-// The key hash of the floors: the library's own, so that only the layout differs.
-std::size_t floorHash(std::string_view key) noexcept;
+// The key hash of the floors: the library's own, inlined as the library inlines it, so that
+// only the layout differs.
+[[gnu::always_inline]] inline std::uint64_t floorHash(std::string_view key) noexcept {
+  return i18nres::hashKey(key, 0x2545F4914F6CDD1Dull);
+}
 
 // Open addressing with each slot holding its key and text inline, at most half full: a
 // hit reads one slot, which is one cache miss.
@@ -55,6 +60,24 @@ class CompactTable {
   Block starts_;   // buckets_ + 1 offsets of 32 bits
   Block filters_;  // buckets_ bytes
   Block records_;  // per record: key length, text length (a byte each), key, text
+};
+
+// The compact layout with a first level that stays in cache in front of it: one 4-byte
+// offset for every eight buckets (half a byte an entry: 0.5 MB for 1,000,000 keys), and for
+// each bucket two bytes, its filter and where it starts past its group's offset, in units
+// of a few bytes (each bucket's records start on a unit). A hit reads its bucket's two
+// bytes and its group's offset, both from small arrays, then its record.
+class FirstLevelTable {
+ public:
+  explicit FirstLevelTable(const std::vector<Entry>& entries);
+  std::string_view find(std::string_view key) const noexcept;
+
+ private:
+  std::size_t buckets_;
+  unsigned unitShift_ = 2;  // a unit is 1 << unitShift_ bytes
+  Block groupStarts_;       // buckets_ / 8 + 2 offsets of 32 bits
+  Block bucketWords_;       // buckets_ + 1 words of 16 bits: filter, then start in units
+  Block records_;           // per record: key length, text length (a byte each), key, text
 };
 
 // The UTF-8 to GB2312 table of every character below U+10000 that GB2312 holds, as

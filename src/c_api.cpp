@@ -10,7 +10,9 @@
 #include "utf8.hpp"
 
 #if defined(_WIN32)
-#define I18NRES_EXPORT  // exported by decorated name and ordinal through i18nres.def
+// Exported by decorated name and ordinal through i18nres.def, which link-time optimisation
+// does not read: it would drop what nothing in the DLL calls.
+#define I18NRES_EXPORT __attribute__((used, externally_visible))
 #else
 #define I18NRES_EXPORT __attribute__((visibility("default")))
 #endif

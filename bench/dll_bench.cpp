@@ -1,0 +1,227 @@
+// A benchmark of the Windows DLL as a host uses it: the host calls the DLL's C API, and
+// the floors (floors.hpp) are compiled into the host itself, with the same hash inlined and
+// the same C runtime's malloc, copy and free, and timed in the same process, interleaved
+// with the DLL round by round. scripts/bench-dll.sh builds it and runs it under Wine.
+//
+// For each size it reports the whole hit, the lookup part of a hit (the hit less the copy
+// that every hit pays by contract), the miss and the load, each beside its floor.
+// I18NRES_BENCH_SIZES=04 picks sizes (0 to 4: 2 x 1,000 to 2 x 1,000,000, then
+// 20 x 10,000), I18NRES_BENCH_ROUNDS=15 the rounds.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "floors.hpp"
+#include "generated.hpp"
+#include "i18nres/i18nres.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Keeps the compiler from dropping a value that nothing reads.
+template <typename T>
+void keep(const T& value) {
+  asm volatile("" : : "g"(value) : "memory");
+}
+
+// A hit's contract: a malloc'ed copy of the text, which the host frees.
+void copyAndFree(std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  keep(copy);
+  std::free(copy);
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Calls ask(i) for i = 0, 1, ... round the count, in blocks, for at least 50 ms; returns
+// the seconds of one call.
+template <typename Ask>
+double perCall(std::size_t count, Ask ask) {
+  std::size_t calls = 0, i = 0;
+  const Clock::time_point start = Clock::now();
+  double seconds = 0;
+  do {
+    for (int n = 0; n < 1024; ++n) {
+      ask(i);
+      i = i + 1 == count ? 0 : i + 1;
+    }
+    calls += 1024;
+  } while ((seconds = secondsSince(start)) < 0.05);
+  return seconds / static_cast<double>(calls);
+}
+
+// The median of a variant's rounds.
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct SizeRun {
+  bench::Size size;
+  std::map<std::string, std::vector<double>> rounds;  // seconds a call, per variant
+};
+
+SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Table& table) {
+  const fs::path directory = fs::temp_directory_path() / "i18nres-dll-bench" / size.name();
+  const int hit = size.languages > 3 ? 3 : 0;
+  bench::Written written = bench::writeLanguages(size, directory, hit, table);
+  const std::string language = bench::languageName(size, hit);
+  std::vector<std::string> keys = written.keys, misses;
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
+  for (const std::string& key : keys) misses.push_back(key + ".absent");
+  std::map<std::string_view, std::string_view> byKey;
+  for (const bench::Entry& e : written.hitEntries) byKey[e.key] = e.text;
+  std::vector<std::string_view> texts;
+  for (const std::string& key : keys) texts.push_back(byKey[key]);
+  const bench::FlatTable flat(written.hitEntries);
+  const bench::CompactTable compact(written.hitEntries);
+  const bench::FirstLevelTable firstLevel(written.hitEntries);
+  const std::string dir = directory.string();
+  loadI18nResources(dir.c_str());
+
+  const std::size_t n = keys.size();
+  // The floors take the keys as a host gives them, NUL-terminated, and find their length
+  // with the same C runtime's strlen as the DLL.
+  const auto hitIn = [&](const auto& floor) {
+    return perCall(n, [&](std::size_t i) { copyAndFree(floor.find(keys[i].c_str())); });
+  };
+  const auto missIn = [&](const auto& floor) {
+    return perCall(n, [&](std::size_t i) { keep(floor.find(misses[i].c_str()).data()); });
+  };
+  const std::vector<std::pair<std::string, std::function<double()>>> variants = {
+      {"hit",
+       [&] {
+         return perCall(n, [&](std::size_t i) {
+           char* text = nullptr;
+           getI18nRes(language.c_str(), keys[i].c_str(), &text);
+           keep(text);
+           freeI18nRes(text);
+         });
+       }},
+      {"copy", [&] { return perCall(n, [&](std::size_t i) { copyAndFree(texts[i]); }); }},
+      {"hit.flat", [&] { return hitIn(flat); }},
+      {"hit.compact", [&] { return hitIn(compact); }},
+      {"hit.firstlevel", [&] { return hitIn(firstLevel); }},
+      {"miss",
+       [&] {
+         return perCall(n, [&](std::size_t i) {
+           char* text = nullptr;
+           keep(getI18nRes(language.c_str(), misses[i].c_str(), &text));
+         });
+       }},
+      {"miss.flat", [&] { return missIn(flat); }},
+      {"miss.compact", [&] { return missIn(compact); }},
+      {"miss.firstlevel", [&] { return missIn(firstLevel); }},
+      {"load",
+       [&] {
+         const Clock::time_point start = Clock::now();
+         clearI18nResources();
+         loadI18nResources(dir.c_str());
+         return secondsSince(start);
+       }},
+      {"load.floor",
+       [&] {
+         const Clock::time_point start = Clock::now();
+         keep(bench::floorLoad(written.files, table));
+         return secondsSince(start);
+       }},
+  };
+  SizeRun run{size, {}};
+  std::vector<std::size_t> order(variants.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937 shuffler(7);
+  for (int r = 0; r < roundCount; ++r) {
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (const std::size_t v : order) run.rounds[variants[v].first].push_back(variants[v].second());
+  }
+  clearI18nResources();
+  fs::remove_all(directory);
+  return run;
+}
+
+void report(const std::vector<SizeRun>& runs) {
+  std::string targets;
+  char line[256];
+  const auto target = [&](const std::string& what, double value, double most) {
+    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= %.2f) %s\n", what.c_str(), value, most,
+                  value > 0 && value <= most ? "met" : "NOT MET");
+    targets += line;
+  };
+  std::printf(
+      "\nns, medians of the rounds; floor: the fastest of flat, compact and first-level\n"
+      "%-10s %7s %7s %7s %6s | %7s %7s %6s | %6s %6s %6s | %8s %8s %6s\n",
+      "size", "hit", "floor", "/floor", "copy", "lookup", "floor", "/floor", "miss", "floor",
+      "/floor", "load ms", "floor", "/floor");
+  for (const SizeRun& run : runs) {
+    const auto ns = [&run](const std::string& name) {
+      const auto found = run.rounds.find(name);
+      return found == run.rounds.end() ? 0.0 : median(found->second) * 1e9;
+    };
+    const auto best = [&ns](const std::string& kind) {
+      double least = 0;
+      for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+        const double t = ns(kind + floor);
+        if (t > 0 && (least == 0 || t < least)) least = t;
+      }
+      return least;
+    };
+    const double hit = ns("hit"), hitFloor = best("hit"), copy = ns("copy");
+    const double miss = ns("miss"), missFloor = best("miss");
+    const double load = ns("load") / 1e6, loadFloor = ns("load.floor") / 1e6;
+    const double lookup = hit - copy, lookupFloor = hitFloor - copy;
+    std::printf(
+        "%-10s %7.1f %7.1f %7.3f %6.1f | %7.1f %7.1f %6.3f | %6.1f %6.1f %6.3f | %8.2f %8.2f "
+        "%6.3f\n",
+        run.size.name().c_str(), hit, hitFloor, hit / hitFloor, copy, lookup, lookupFloor,
+        lookup / lookupFloor, miss, missFloor, miss / missFloor, load, loadFloor, load / loadFloor);
+    const std::string name = run.size.name();
+    if (run.size.languages == 2) {
+      target("lookup part of a hit / floor, " + name, lookup / lookupFloor,
+             run.size.keys <= 10000 ? 1.2 : 1.3);
+    }
+    target("miss / floor, " + name, miss / missFloor, 1.3);
+    if (run.size.languages == 20) target("load / floor, " + name, load / loadFloor, 1.1);
+  }
+  std::printf("\nTargets:\n%s", targets.c_str());
+}
+
+}  // namespace
+
+int main() {
+  // On one CPU, so that a round the scheduler moves to a busier one does not count against
+  // its variant alone.
+  SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << GetCurrentProcessorNumber());
+  std::vector<int> chosen;
+  const char* list = std::getenv("I18NRES_BENCH_SIZES");
+  for (const char* p = list != nullptr ? list : "01234"; *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '4') chosen.push_back(*p - '0');
+  }
+  const char* rounds = std::getenv("I18NRES_BENCH_ROUNDS");
+  const int roundCount = rounds != nullptr ? std::max(1, std::atoi(rounds)) : 15;
+  std::printf("i18nres %s, %zu-bit DLL; %d rounds\n", getI18nResVersion(), 8 * sizeof(void*),
+              roundCount);
+  const bench::Gb2312Table table;
+  std::vector<SizeRun> runs;
+  for (const int i : chosen) {
+    runs.push_back(runSize(bench::kSizes[i], roundCount, table));
+    std::fprintf(stderr, "%s done\n", bench::kSizes[i].name().c_str());
+  }
+  report(runs);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Benchmarks the Windows DLLs under Wine, each in one process beside the floors compiled
+# into the host (bench/dll_bench.cpp): the whole hit, the lookup part of a hit, the miss
+# and the load, each against its floor. Needs what `scripts/setup.sh all` installs.
+# Usage: scripts/bench-dll.sh [win32|win64 ...]   (both by default)
+#        I18NRES_BENCH_SIZES=04 picks sizes, I18NRES_BENCH_ROUNDS=15 the rounds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+presets=("$@")
+if [[ ${#presets[@]} -eq 0 ]]; then presets=(win32 win64); fi
+for preset in "${presets[@]}"; do
+  build="build/$preset-bench"
+  cmake --preset "$preset" -B "$build" -DI18NRES_BUILD_BENCH=ON -DI18NRES_BUILD_TESTS=OFF \
+    -DI18NRES_BUILD_TOOLS=OFF >/dev/null
+  cmake --build "$build" --target i18nres_dll_bench -j "$(nproc)" >/dev/null
+  # The host, the DLL and libiconv in one folder, as a host ships them.
+  run="$build/run"
+  rm -rf "$run"
+  mkdir -p "$run"
+  cp "$build/i18nres_dll_bench.exe" "$build/i18nres.dll" "$build/libiconv-2.dll" "$run/"
+  export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot </dev/null >/dev/null 2>&1
+  echo "== $preset"
+  status=0
+  (cd "$run" && wine ./i18nres_dll_bench.exe) || status=$?
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  if [[ $status -ne 0 ]]; then exit "$status"; fi
+done

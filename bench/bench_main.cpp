@@ -44,6 +44,7 @@
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
 #include "loader.hpp"
+#include "targets.hpp"
 
 extern char** environ;
 
@@ -530,12 +531,9 @@ Spread tableFloor(const Figures& f, const std::string& kind) {
 }
 
 void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& all) {
-  std::string targets;
-  char line[256];
-  const auto target = [&](const std::string& what, double value, double most) {
-    std::snprintf(line, sizeof line, "  %-44s %6.3f  (<= %.2f) %s\n", what.c_str(), value, most,
-                  value > 0 && value <= most ? "met" : "NOT MET");
-    targets += line;
+  bench::Targets targets(44);
+  const auto target = [&targets](const std::string& what, double value, double most) {
+    targets.add(what, value, most);
   };
 
   std::printf(
@@ -618,7 +616,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
              ratio(get("load.cp936").median, load.median), 1.2);
     }
   }
-  std::printf("\nTargets:\n%s", targets.c_str());
+  targets.print();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
+#include "targets.hpp"
 
 namespace {
 
@@ -156,12 +157,9 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
 }
 
 void report(const std::vector<SizeRun>& runs) {
-  std::string targets;
-  char line[256];
-  const auto target = [&](const std::string& what, double value, double most) {
-    std::snprintf(line, sizeof line, "  %-40s %6.3f  (<= %.2f) %s\n", what.c_str(), value, most,
-                  value > 0 && value <= most ? "met" : "NOT MET");
-    targets += line;
+  bench::Targets targets(40);
+  const auto target = [&targets](const std::string& what, double value, double most) {
+    targets.add(what, value, most);
   };
   std::printf(
       "\nns, medians of the rounds; floor: the fastest of flat, compact and first-level\n"
@@ -198,7 +196,7 @@ void report(const std::vector<SizeRun>& runs) {
     target("miss / floor, " + name, miss / missFloor, 1.3);
     if (run.size.languages == 20) target("load / floor, " + name, load / loadFloor, 1.1);
   }
-  std::printf("\nTargets:\n%s", targets.c_str());
+  targets.print();
 }
 
 }  // namespace

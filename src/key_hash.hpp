@@ -34,7 +34,8 @@ using KeyHash = std::uint64_t;
 // next. The seed goes into each product, not only into the start: with it only there, the
 // words' products would add up to the same value for many keys whatever the seed. The end
 // mixes the high bits of the products, which depend on every bit of their words, into the
-// low ones: a table takes its low bits for the slot and its high ones for the tag.
+// low ones: a table takes its low and middle bits for a key's two groups and its top byte
+// for the tag.
 [[gnu::always_inline]] inline KeyHash hashKey(std::string_view key, std::uint64_t seed) noexcept {
   constexpr std::uint64_t kWordFactor = 0x9E3779B97F4A7C15ull;
   const char* p = key.data();

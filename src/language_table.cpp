@@ -107,8 +107,8 @@ static_assert(kSlots * 15 * 4 == 45 * 16,
 
 // Eight tags are compared at once as one word (byte i of the word is tag i, as on every
 // little-endian machine this library is built for): a group's twelve are two words. In the
-// second, the top four bytes (passed and the unused ones) are set to 0xFF after any xor,
-// so that they are never flagged.
+// second, the top four bytes (the two counts and the unused ones) are set to 0xFF after any
+// xor, so that they are never flagged.
 constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kNotTags = 0xFFFFFFFF00000000ull;
@@ -147,9 +147,8 @@ struct TagWords {
   return slotsTagged(tagWords(tags), 0);
 }
 
-std::size_t freeCount(const TagWords& free) noexcept {
-  return static_cast<std::size_t>(__builtin_popcountll(free.low) + __builtin_popcountll(free.high));
-}
+// Whether a group's free slots hold one.
+bool hasRoom(const TagWords& free) noexcept { return (free.low | free.high) != 0; }
 
 // The first free slot of group g, which has one.
 std::size_t firstFreeSlot(std::size_t g, const TagWords& free) noexcept {
@@ -221,24 +220,25 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
 std::size_t LanguageTable::placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept {
   const std::size_t first = firstGroup(hash, count), second = secondGroup(hash, count);
   const TagWords inFirst = freeSlots(groups[first].tags);
-  if (freeCount(inFirst) != 0) return firstFreeSlot(first, inFirst);
+  if (hasRoom(inFirst)) return firstFreeSlot(first, inFirst);
   if (groups[first].spilled != 0xFF) ++groups[first].spilled;
   const TagWords inSecond = freeSlots(groups[second].tags);
-  if (freeCount(inSecond) != 0) return firstFreeSlot(second, inSecond);
+  if (hasRoom(inSecond)) return firstFreeSlot(second, inSecond);
   // Both full: on from the first group to the next with room, marking each passed.
   for (std::size_t g = first;; g = nextGroup(g, count)) {
     const TagWords free = freeSlots(groups[g].tags);
-    if (g != first && freeCount(free) != 0) return firstFreeSlot(g, free);
+    if (g != first && hasRoom(free)) return firstFreeSlot(g, free);
     if (groups[g].passed != 0xFF) ++groups[g].passed;
   }
 }
 
-// Fills a free slot with a record's hash tag and offset.
-void LanguageTable::fillSlot(Group* groups, std::size_t slot, KeyHash hash,
+// Fills a free slot with a record's hash tag and offset, and sets the key's filter bits.
+void LanguageTable::fillSlot(Group* groups, std::size_t count, std::size_t slot, KeyHash hash,
                              std::size_t offset) noexcept {
   Group& group = groups[slot / kSlots];
   group.tags[slot % kSlots] = tagOf(hash);
   group.offsets[slot % kSlots] = static_cast<std::uint32_t>(offset);
+  reinterpret_cast<std::uint8_t*>(groups + count)[filterByte(hash, count)] |= filterBits(hash);
 }
 
 bool LanguageTable::tooFar(std::size_t slot, KeyHash hash, std::size_t count) noexcept {
@@ -270,20 +270,18 @@ bool LanguageTable::rehashIndex(std::size_t groupCount, bool fitted) {
   if (!block) throw std::bad_alloc();
   const auto at = reinterpret_cast<std::uintptr_t>(block.get());
   auto* groups = reinterpret_cast<Group*>((at + alignment - 1) / alignment * alignment);
-  auto* filters = reinterpret_cast<std::uint8_t*>(groups + groupCount);
   bool crowded = false;
   for (std::size_t offset = 0; offset < used_;) {
     const Record record = recordAt(arena_.get() + offset);
     const KeyHash hash = recordHash(record.key);
     const std::size_t slot = placeFor(groups, groupCount, hash);
     crowded |= tooFar(slot, hash, groupCount);
-    fillSlot(groups, slot, hash, offset);
-    filters[filterByte(hash, groupCount)] |= filterBits(hash);
+    fillSlot(groups, groupCount, slot, hash, offset);
     offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
   }
   indexBlock_ = std::move(block);
   index_ = groups;
-  filters_ = filters;
+  filters_ = reinterpret_cast<const std::uint8_t*>(groups + groupCount);
   groupCount_ = groupCount;
   fittedIndex_ = fitted;
   return crowded && !keyed_;
@@ -311,7 +309,7 @@ void LanguageTable::becomeKeyed() {
 }
 
 bool LanguageTable::isNewKey(std::string_view key, KeyHash& hash) {
-  if (!indexBlock_ && rehashIndex(groupsFor(1), false)) becomeKeyed();
+  if (!indexBlock_) rehashIndex(groupsFor(1), false);  // no record, so nothing crowds
   if (keyed_) hash = keyedHash(key);
   return lookUpIndex<std::string_view>(key, hash).data() == nullptr;
 }
@@ -369,8 +367,7 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
   }
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
-  fillSlot(groups, slot, hash, used_);
-  const_cast<std::uint8_t*>(filters_)[filterByte(hash, groupCount_)] |= filterBits(hash);
+  fillSlot(groups, groupCount_, slot, hash, used_);
   used_ += size;
   ++size_;
   finished_ = false;

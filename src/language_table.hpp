@@ -220,7 +220,9 @@ class LanguageTable {
   // first group, else (which the first records: spilled) in its second, else in the first
   // group after its first with room (which the groups between record: passed).
   static std::size_t placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept;
-  static void fillSlot(Group* groups, std::size_t slot, KeyHash hash, std::size_t offset) noexcept;
+  // Fills a slot of an index of count groups, whose filter bytes follow them.
+  static void fillSlot(Group* groups, std::size_t count, std::size_t slot, KeyHash hash,
+                       std::size_t offset) noexcept;
   // Whether a key of this hash in this slot, in an index of count groups, lies neither in
   // its second group nor within kMostProbedGroups past its first.
   static bool tooFar(std::size_t slot, KeyHash hash, std::size_t count) noexcept;

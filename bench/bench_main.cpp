@@ -444,6 +444,87 @@ Spread spreadOf(std::vector<double> values) {
 
 double ratio(double ours, double peer) { return ours > 0 && peer > 0 ? ours / peer : 0; }
 
+// Paired ratios: a lookup of ours and a floor's, timed in alternating blocks of a few
+// hundred lookups over the same keys, so that whatever the machine's neighbours do in a
+// given millisecond reaches both alike. A round's ratio is ours' total time over the
+// floor's; a figure is the median (least, greatest) of the rounds. The medians of the
+// interleaved rounds above drift apart when a neighbour is busy for a round of one variant
+// and not of the other; these do not.
+constexpr int kPairBlock = 256;
+constexpr double kPairSeconds = 0.1;  // a round
+
+template <typename Ours, typename Floor>
+double pairedRound(const KeyList& list, Ours ours, Floor floor) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<const char*>& keys = list.keys;
+  Clock::duration oursTime{}, floorTime{};
+  // The floor walks the same keys half the list behind, so that neither finds in cache
+  // the records that the other's block has just read (the UTF-16 call and the narrow one
+  // read the same table).
+  std::size_t at = 0, floorAt = keys.size() / 2;
+  const auto stop = Clock::now() + std::chrono::duration<double>(kPairSeconds);
+  for (Clock::time_point start = Clock::now(); start < stop;) {
+    for (int k = 0; k < kPairBlock; ++k) {
+      ours(keys[at]);
+      at = at + 1 == keys.size() ? 0 : at + 1;
+    }
+    const Clock::time_point middle = Clock::now();
+    for (int k = 0; k < kPairBlock; ++k) {
+      floor(keys[floorAt]);
+      floorAt = floorAt + 1 == keys.size() ? 0 : floorAt + 1;
+    }
+    const Clock::time_point end = Clock::now();
+    oursTime += middle - start;
+    floorTime += end - middle;
+    start = end;
+  }
+  return std::chrono::duration<double>(oursTime).count() /
+         std::chrono::duration<double>(floorTime).count();
+}
+
+// The C API's hit and miss, and its UTF-16 hit, each paired with what it is measured
+// against; "FIGURE pair.<ours>.<floor> median least most" for each.
+void printPairedRatios(SizeState& s, int rounds) {
+  loadOnly(s.fixture.directory);
+  const char* language = s.fixture.hitLanguage.c_str();
+  const auto hostHit = [language](const char* key) {
+    char* text = nullptr;
+    getI18nRes(language, key, &text);
+    benchmark::DoNotOptimize(text);
+    freeI18nRes(text);
+  };
+  const auto hostWide = [language](const char* key) {
+    i18nres_char16* text = nullptr;
+    getI18nResW(language, key, &text);
+    benchmark::DoNotOptimize(text);
+    freeI18nResW(text);
+  };
+  const auto flatHit = [&s](const char* key) { copyAndFree(s.flat->find(key)); };
+  const auto compactHit = [&s](const char* key) { copyAndFree(s.compact->find(key)); };
+  const auto firstHit = [&s](const char* key) { copyAndFree(s.firstLevel->find(key)); };
+  const auto flatMiss = [&s](const char* key) { benchmark::DoNotOptimize(s.flat->find(key)); };
+  const auto compactMiss = [&s](const char* key) {
+    benchmark::DoNotOptimize(s.compact->find(key));
+  };
+  const auto firstMiss = [&s](const char* key) {
+    benchmark::DoNotOptimize(s.firstLevel->find(key));
+  };
+  const auto report = [rounds](const char* name, auto&& round) {
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) ratios.push_back(round());
+    const Spread spread = spreadOf(ratios);
+    std::printf("FIGURE pair.%s %g %g %g\n", name, spread.median, spread.least, spread.most);
+  };
+  report("hit.flat", [&] { return pairedRound(s.hits, hostHit, flatHit); });
+  report("hit.compact", [&] { return pairedRound(s.hits, hostHit, compactHit); });
+  report("hit.firstlevel", [&] { return pairedRound(s.hits, hostHit, firstHit); });
+  report("miss.flat", [&] { return pairedRound(s.misses, hostHit, flatMiss); });
+  report("miss.compact", [&] { return pairedRound(s.misses, hostHit, compactMiss); });
+  report("miss.firstlevel", [&] { return pairedRound(s.misses, hostHit, firstMiss); });
+  report("wide.hit", [&] { return pairedRound(s.hits, hostWide, hostHit); });
+  clearI18nResources();
+}
+
 }  // namespace
 
 // Keeps this process on the CPU it runs on: on a shared machine a CPU's speed changes from
@@ -490,6 +571,7 @@ int runOneSize(int index, int argc, char** argv) {
     const Spread s = spreadOf(values);
     std::printf("FIGURE %s %g %g %g\n", name.c_str(), s.median, s.least, s.most);
   }
+  printPairedRatios(state, std::atoi(rounds.c_str() + rounds.find('=') + 1));
   const Fixture& f = state.fixture;
   std::printf("FIGURE first.load %g %g %g\n", first.seconds, second.seconds, third.seconds);
   std::printf("FIGURE first.faults %ld %ld %ld\n", first.faults, second.faults, third.faults);

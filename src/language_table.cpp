@@ -10,6 +10,7 @@
 
 #include "platform/platform.hpp"
 
+
 // The index of a LanguageTable, and the invariants that its probes rely on.
 //
 // - A group is one cache line: twelve tag bytes, the counts passed and spilled, two unused
@@ -50,10 +51,9 @@
 //   passed, so that a lookup needs no test of its own for it.
 namespace i18nres {
 
-namespace {
+using namespace detail;
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "a group's tags are read as words whose lowest byte is the lowest slot");
+namespace {
 
 constexpr std::size_t kSlots = 12;  // in a group
 constexpr std::size_t kLine = 64;   // bytes in a cache line, and in a group
@@ -65,23 +65,8 @@ constexpr std::size_t kArenaLimit = std::numeric_limits<std::uint32_t>::max();
 static_assert(kArenaLimit <= std::numeric_limits<std::uint32_t>::max(),
               "a slot keeps its record's offset in 32 bits");
 
-// The hash bits that a slot keeps beside the record offset; never 0.
-// The two bits that a key of this hash sets in its filter byte.
-[[gnu::always_inline]] inline std::uint8_t filterBits(KeyHash hash) noexcept {
-  return static_cast<std::uint8_t>(1u << (hash & 7) | 1u << (hash >> 3 & 7));
-}
-
-// Never 0 (empty) nor 1, so that zeroBytes never flags an empty slot as a match.
-std::uint8_t tagOf(KeyHash hash) noexcept {
-  const auto top = static_cast<std::uint8_t>(hash >> 56);
-  return static_cast<std::uint8_t>(top < 2 ? top + 2 : top);
-}
-
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
-// A tiny record's first byte is its key's length; this one marks a larger header.
-constexpr unsigned char kLargerHeader = 0xFF;
-constexpr unsigned char kEncodedTiny = 0x80;
 constexpr std::size_t kFilterBytes = 12;  // for each group
 // The top bit of a record's text length marks a text stored encoded; the rest is the length.
 constexpr std::uint16_t kEncodedShort = 0x8000;
@@ -105,41 +90,10 @@ static_assert(kSlots * 15 * 4 == 45 * 16,
   return g + 1 == count ? 0 : g + 1;
 }
 
-// Eight tags are compared at once as one word (byte i of the word is tag i, as on every
-// little-endian machine this library is built for): a group's twelve are two words. In the
-// second, the top four bytes (the two counts and the unused ones) are set to 0xFF after any
-// xor, so that they are never flagged.
-constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kNotTags = 0xFFFFFFFF00000000ull;
-
-// The high bit of each zero byte of word (and maybe of a byte above one).
-[[gnu::always_inline]] inline std::uint64_t zeroBytes(std::uint64_t word) noexcept {
-  return (word - kLowBits) & ~word & kHighBits;
-}
-
 // The slot of group g that the lowest byte flagged in bits of word w (0 or 1) stands for.
 [[gnu::always_inline]] inline std::size_t slotIn(std::size_t g, std::size_t w,
                                                  std::uint64_t bits) noexcept {
   return g * kSlots + w * 8 + static_cast<std::size_t>(__builtin_ctzll(bits) / 8);
-}
-
-// The tags of a group as two words, or the slots flagged in each.
-struct TagWords {
-  std::uint64_t low, high;
-};
-[[gnu::always_inline]] inline TagWords tagWords(const std::uint8_t* tags) noexcept {
-  TagWords words;
-  std::memcpy(&words.low, tags, 8);
-  std::memcpy(&words.high, tags + 8, 8);
-  return words;
-}
-
-// The slots of a group whose tags are those of wanted (a tag in each byte; 0 for the free
-// slots).
-[[gnu::always_inline]] inline TagWords slotsTagged(const TagWords& tags,
-                                                   std::uint64_t wanted) noexcept {
-  return {zeroBytes(tags.low ^ wanted), zeroBytes((tags.high ^ wanted) | kNotTags)};
 }
 
 // The free slots of a group.
@@ -374,97 +328,26 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
   assert(!overfull(size_, groupCount_));
 }
 
-namespace {
-
-// A lookup's result in the form its caller asked for.
+// Reads a key's second group, and then, if keys went on past its first, the groups after
+// its first up to the first that none passed.
 template <typename Result>
-[[gnu::always_inline]] inline Result found(std::string_view text, bool encoded) noexcept {
-  if constexpr (std::is_same_v<Result, StoredText>) {
-    return StoredText{text, encoded};
-  } else {
-    static_cast<void>(encoded);
-    return text;
-  }
-}
-
-// Whether a lookup's result holds a text.
-[[gnu::always_inline]] inline bool isFound(std::string_view text) noexcept {
-  return text.data() != nullptr;
-}
-[[gnu::always_inline]] inline bool isFound(const StoredText& stored) noexcept {
-  return stored.text.data() != nullptr;
-}
-
-}  // namespace
-
-// Compares key with the record of each slot of group whose tag is wanted's; a view with a
-// null data() when none holds it.
-template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::matchIn(const Group& group,
-                                                            std::uint64_t wanted,
-                                                            std::string_view key) const noexcept {
-  const TagWords matches = slotsTagged(tagWords(group.tags), wanted);
-  for (std::size_t w = 0; w < 2; ++w) {
-    for (std::uint64_t match = w == 0 ? matches.low : matches.high; match != 0;
-         match &= match - 1) {
-      const char* record =
-          arena_.get() +
-          group.offsets[w * 8 + static_cast<std::size_t>(__builtin_ctzll(match) / 8)];
-      const auto keyLength = static_cast<unsigned char>(record[0]);
-      if (keyLength != kLargerHeader) {
-        if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
-          const auto textLength = static_cast<unsigned char>(record[1]);
-          return found<Result>(
-              std::string_view(record + 2 + key.size(), textLength & ~kEncodedTiny & 0xFF),
-              (textLength & kEncodedTiny) != 0);
-        }
-      } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
-        return found<Result>(held.text, held.encoded);
-      }
-    }
-  }
-  return {};
-}
-
-// Reads the key's filter byte, then its first group, and only if that spilled keys, its
-// second and then, if keys went on past its first, the groups after it up to the first
-// that none passed.
-template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(std::string_view key,
-                                                                KeyHash hash) const noexcept {
+[[gnu::noinline]] Result LanguageTable::lookUpSpilled(std::string_view key, KeyHash hash,
+                                                      std::uint8_t tag) const noexcept {
   const Group* const groups = index_;
   const std::size_t count = groupCount_;
-  const std::uint8_t bits = filterBits(hash);
-  if ((filters_[filterByte(hash, count)] & bits) != bits) return {};
-  const std::uint64_t wanted = kLowBits * tagOf(hash);
-  const std::size_t first = firstGroup(hash, count);
-  if (const Result held = matchIn<Result>(groups[first], wanted, key); isFound(held)) return held;
-  if (groups[first].spilled == 0) [[likely]]
-    return {};
   const Group& second = groups[secondGroup(hash, count)];
-  if (const Result held = matchIn<Result>(second, wanted, key); isFound(held)) return held;
-  for (std::size_t g = first; groups[g].passed != 0;) [[unlikely]] {
-      g = nextGroup(g, count);
-      if (const Result held = matchIn<Result>(groups[g], wanted, key); isFound(held)) return held;
-    }
+  if (const Result held = matchIn<Result>(second, tag, key); isFound(held)) return held;
+  for (std::size_t g = firstGroup(hash, count); groups[g].passed != 0;) {
+    g = nextGroup(g, count);
+    if (const Result held = matchIn<Result>(groups[g], tag, key); isFound(held)) return held;
+  }
   return {};
 }
 
-template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
-                                                           KeyHash hash) const noexcept {
-  if (keyed_) [[unlikely]]
-    hash = keyedHash(key);
-  return lookUpIndex<Result>(key, hash);
-}
-
-std::string_view LanguageTable::textOf(std::string_view key, KeyHash hash) const noexcept {
-  return lookUp<std::string_view>(key, hash);
-}
-
-StoredText LanguageTable::storedTextOf(std::string_view key, KeyHash hash) const noexcept {
-  return lookUp<StoredText>(key, hash);
-}
+template std::string_view LanguageTable::lookUpSpilled<std::string_view>(std::string_view, KeyHash,
+                                                                          std::uint8_t) const noexcept;
+template StoredText LanguageTable::lookUpSpilled<StoredText>(std::string_view, KeyHash,
+                                                              std::uint8_t) const noexcept;
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;

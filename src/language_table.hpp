@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "key_hash.hpp"
+#include "table_index.hpp"
 
 namespace i18nres {
 
@@ -101,12 +103,17 @@ class LanguageTable {
   // The text stored for key, or a view whose data() is null when key is absent: a
   // lookup's result then comes back in registers.
   std::string_view textOf(std::string_view key) const noexcept { return textOf(key, hashOf(key)); }
-  // The same, given hashOf(key).
-  std::string_view textOf(std::string_view key, KeyHash hash) const noexcept;
+  // The same, given hashOf(key). Inline, as far as the key's first group: every lookup of
+  // a host runs it.
+  std::string_view textOf(std::string_view key, KeyHash hash) const noexcept {
+    return lookUp<std::string_view>(key, hash);
+  }
 
   // The text stored for key, and whether it is stored encoded; a null data() when key is
   // absent.
-  StoredText storedTextOf(std::string_view key, KeyHash hash) const noexcept;
+  StoredText storedTextOf(std::string_view key, KeyHash hash) const noexcept {
+    return lookUp<StoredText>(key, hash);
+  }
 
   // What the table's encoded texts are in; the reader sets it before it adds any.
   const TextEncoding& textEncoding() const noexcept { return textEncoding_; }
@@ -195,9 +202,12 @@ class LanguageTable {
   // registers) or as a StoredText with its form. hash is the table's own hash of key.
   template <typename Result>
   Result lookUpIndex(std::string_view key, KeyHash hash) const noexcept;
-  // The same in one group, whose tags are compared with wanted (a tag in each byte).
+  // The same past a key's first group, which spilled; tag is the key's tag.
   template <typename Result>
-  Result matchIn(const Group& group, std::uint64_t wanted, std::string_view key) const noexcept;
+  Result lookUpSpilled(std::string_view key, KeyHash hash, std::uint8_t tag) const noexcept;
+  // The same in one group, whose tags are compared with the key's tag.
+  template <typename Result>
+  Result matchIn(const Group& group, std::uint8_t tag, std::string_view key) const noexcept;
   template <typename Result>
   Result lookUp(std::string_view key, KeyHash hash) const noexcept;
   // A key's two groups in an index of count groups: from the high bits of the hash's low
@@ -250,6 +260,75 @@ class LanguageTable {
   bool fittedIndex_ = false;  // the index was made to fit the entries, on large pages
   TextEncoding textEncoding_;
 };
+
+namespace detail {
+
+// A lookup's result in the form its caller asked for.
+template <typename Result>
+[[gnu::always_inline]] inline Result found(std::string_view text, bool encoded) noexcept {
+  if constexpr (std::is_same_v<Result, StoredText>) {
+    return StoredText{text, encoded};
+  } else {
+    static_cast<void>(encoded);
+    return text;
+  }
+}
+
+// Whether a lookup's result holds a text.
+[[gnu::always_inline]] inline bool isFound(std::string_view text) noexcept {
+  return text.data() != nullptr;
+}
+[[gnu::always_inline]] inline bool isFound(const StoredText& stored) noexcept {
+  return stored.text.data() != nullptr;
+}
+
+}  // namespace detail
+
+// Compares key with the record of each slot of group whose tag is tag; a view with a null
+// data() when none holds it.
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::matchIn(const Group& group, std::uint8_t tag,
+                                                            std::string_view key) const noexcept {
+  for (unsigned match = detail::slotsMatching(group.tags, tag); match != 0; match &= match - 1) {
+    const char* record = arena_.get() + group.offsets[__builtin_ctz(match)];
+    const auto keyLength = static_cast<unsigned char>(record[0]);
+    if (keyLength != detail::kLargerHeader) [[likely]] {
+      if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
+        const auto textLength = static_cast<unsigned char>(record[1]);
+        return detail::found<Result>(
+            std::string_view(record + 2 + key.size(), textLength & ~detail::kEncodedTiny & 0xFF),
+            (textLength & detail::kEncodedTiny) != 0);
+      }
+    } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
+      return detail::found<Result>(held.text, held.encoded);
+    }
+  }
+  return {};
+}
+
+// Reads the key's filter byte, then its first group; the rest, out of line, only when that
+// group spilled keys.
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(std::string_view key,
+                                                                KeyHash hash) const noexcept {
+  const std::size_t count = groupCount_;
+  const std::uint8_t bits = detail::filterBits(hash);
+  if ((filters_[filterByte(hash, count)] & bits) != bits) return {};
+  const std::uint8_t tag = detail::tagOf(hash);
+  const Group& first = index_[firstGroup(hash, count)];
+  if (const Result held = matchIn<Result>(first, tag, key); detail::isFound(held)) return held;
+  if (first.spilled == 0) [[likely]]
+    return {};
+  return lookUpSpilled<Result>(key, hash, tag);
+}
+
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
+                                                           KeyHash hash) const noexcept {
+  if (keyed_) [[unlikely]]
+    hash = keyedHash(key);
+  return lookUpIndex<Result>(key, hash);
+}
 
 // A lookup's result as an optional: nothing for a view with a null data().
 inline std::optional<std::string_view> asOptional(std::string_view text) noexcept {

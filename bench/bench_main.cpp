@@ -522,6 +522,17 @@ void printPairedRatios(SizeState& s, int rounds) {
   report("miss.compact", [&] { return pairedRound(s.misses, hostHit, compactMiss); });
   report("miss.firstlevel", [&] { return pairedRound(s.misses, hostHit, firstMiss); });
   report("wide.hit", [&] { return pairedRound(s.hits, hostWide, hostHit); });
+  // A load and the load floor, one after the other.
+  report("load.floor", [&] {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    loadOnly(s.fixture.directory);
+    const Clock::time_point middle = Clock::now();
+    benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table));
+    const Clock::time_point end = Clock::now();
+    return std::chrono::duration<double>(middle - start).count() /
+           std::chrono::duration<double>(end - middle).count();
+  });
   clearI18nResources();
 }
 

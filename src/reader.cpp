@@ -8,6 +8,7 @@
 
 #include "catalogue.hpp"
 #include "convert.hpp"
+#include "find_byte.hpp"
 #include "observer.hpp"
 #include "platform/platform.hpp"
 
@@ -24,18 +25,23 @@ std::optional<std::string_view> languageFromFileName(std::string_view fileName) 
 
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept {
   if (line.empty() || line.front() != '#') return LineKind::NotEntry;
-  const std::size_t equals = line.find('=', 1);
-  if (equals == std::string_view::npos) return LineKind::NoEquals;
-  entry.key = line.substr(1, equals - 1);
-  entry.text = line.substr(equals + 1);
+  const char* const end = line.data() + line.size();
+  const char* const equals = findByte(line.data() + 1, end, '=');
+  if (equals == end) return LineKind::NoEquals;
+  entry.key = std::string_view(line.data() + 1, static_cast<std::size_t>(equals - line.data() - 1));
   // The one place where a text ends at its first NUL.
-  if (const void* nul = std::memchr(entry.text.data(), '\0', entry.text.size())) {
-    entry.text = entry.text.substr(0, static_cast<const char*>(nul) - entry.text.data());
-  }
+  const char* const nul = findByte(equals + 1, end, '\0');
+  entry.text = std::string_view(equals + 1, static_cast<std::size_t>(nul - equals - 1));
   return LineKind::Entry;
 }
 
 namespace {
+
+// The length of the line that bytes start with: up to its LF, or all of bytes.
+std::size_t lineLength(std::string_view bytes) noexcept {
+  const char* const end = bytes.data() + bytes.size();
+  return static_cast<std::size_t>(findByte(bytes.data(), end, '\n') - bytes.data());
+}
 
 // Counts the lines that start with '#', over bytes that may come in pieces: no more
 // entries than that can come from them.
@@ -48,10 +54,10 @@ struct EntryLineCounter {
     const char* const end = p + bytes.size();
     while (p != end) {
       lines += atLineStart && *p == '#';
-      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-      atLineStart = lf != nullptr;
-      if (lf == nullptr) return;
-      p = static_cast<const char*>(lf) + 1;
+      const char* const lf = findByte(p, end, '\n');
+      atLineStart = lf != end;
+      if (lf == end) return;
+      p = lf + 1;
     }
   }
 };
@@ -95,26 +101,24 @@ class LineReader {
     if (observer_ != nullptr) observer_->onBytes(bytes);
     if (passingOver_) {
       // The rest of a long line that is no entry, up to its LF or the end of the file.
-      const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-      const std::size_t length =
-          lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
+      const std::size_t length = lineLength(bytes);
+      const bool lf = length < bytes.size();
       PendingLine& line = batch_[pending_++];
       line.bytes = passedHead_;
       line.place = LinePlace{0, passedBegin_, offset_ + length};
       line.kind = LineKind::NotEntry;
       passingOver_ = false;
-      bytes.remove_prefix(lf == nullptr ? length : length + 1);
-      offset_ += lf == nullptr ? length : length + 1;
+      bytes.remove_prefix(lf ? length + 1 : length);
+      offset_ += lf ? length + 1 : length;
     }
     while (!bytes.empty()) {
-      const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-      const std::size_t length =
-          lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
+      const std::size_t length = lineLength(bytes);
+      const bool lf = length < bytes.size();
       PendingLine& line = batch_[pending_++];
       line.bytes = bytes.substr(0, length);
       line.place = LinePlace{0, offset_, offset_ + length};
-      bytes.remove_prefix(lf == nullptr ? length : length + 1);
-      offset_ += lf == nullptr ? length : length + 1;
+      bytes.remove_prefix(lf ? length + 1 : length);
+      offset_ += lf ? length + 1 : length;
       line.kind = splitEntryLine(line.bytes, line.entry);
       if (line.kind == LineKind::Entry) {
         line.hash = LanguageTable::hashOf(line.entry.key);

@@ -83,19 +83,33 @@ struct TagWords {
 #if defined(__SSE2__)
   const __m128i line = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tags));
   // The tag in every byte, made in a register: _mm_set1_epi8 goes through memory on SSE2.
-  const __m128i wanted = _mm_shuffle_epi32(
-      _mm_cvtsi32_si128(static_cast<int>(tag * 0x01010101u)), 0);
+  const __m128i wanted =
+      _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(tag * 0x01010101u)), 0);
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(line, wanted))) & 0xFFFu;
 #else
-  // The flag of byte i (its top bit) becomes bit i: the multiplier's byte 7 - i moves it
-  // to bit 56 + i, and no two of its products share a bit.
-  const auto gather = [](std::uint64_t flags) noexcept {
-    return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080ull) >> 56);
-  };
-  const TagWords flagged = slotsTagged(tagWords(tags), kLowBits * tag);
-  return gather(flagged.low) | gather(flagged.high) << 8;
+  if constexpr (sizeof(void*) == 8) {
+    // The flag of byte i (its top bit) becomes bit i: the multiplier's byte 7 - i moves it
+    // to bit 56 + i, and no two of its products share a bit.
+    const auto gather = [](std::uint64_t flags) noexcept {
+      return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080ull) >> 56);
+    };
+    const TagWords flagged = slotsTagged(tagWords(tags), kLowBits * tag);
+    return gather(flagged.low) | gather(flagged.high) << 8;
+  } else {
+    // On a 32-bit machine, four tags a word, whose flags the multiplier's bits 28 - 7i move
+    // to bits 28 + i: 64-bit products there take three multiplications each.
+    const std::uint32_t wanted = 0x01010101u * tag;
+    unsigned mask = 0;
+    for (unsigned w = 0; w < 3; ++w) {
+      std::uint32_t word;
+      std::memcpy(&word, tags + 4 * w, sizeof word);
+      const std::uint32_t x = word ^ wanted;
+      const std::uint32_t flags = (x - 0x01010101u) & ~x & 0x80808080u;
+      mask |= ((flags >> 7) * 0x10204080u) >> 28 << (4 * w);
+    }
+    return mask;
+  }
 #endif
 }
-
 
 }  // namespace i18nres::detail

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "catalogue.hpp"
+#include "find_byte.hpp"
 #include "observer.hpp"
 #include "piece_source.hpp"
 #include "support.hpp"
@@ -28,6 +30,30 @@ Entries read(std::string_view bytes) {
   for (std::string_view key : table.keys())
     entries[std::string(key)] = std::string(*asOptional(table.textOf(key)));
   return entries;
+}
+
+// The reader's scan for LF, '=' and NUL, by SSE2 and by words: the first at any place in runs of
+// any length around its sixteen-byte steps, or none, reading nothing past the run (each run is a
+// heap block of its own size, which AddressSanitizer watches).
+TEST(FindByte, FindsTheFirstAtAnyPlaceAndReadsNothingPastTheEnd) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {  // at == length: none there
+      const std::unique_ptr<char[]> run(new char[length == 0 ? 1 : length]);
+      std::fill(run.get(), run.get() + length, 'a');
+      if (at < length) run[at] = '=';
+      if (at + 3 < length) run[at + 3] = '=';  // a later one is not the first
+      const char* const end = run.get() + length;
+      for (const auto find : {findByte, findByteByWords}) {
+        EXPECT_EQ(find(run.get(), end, '=') - run.get(), static_cast<std::ptrdiff_t>(at))
+            << length << " bytes, '=' at " << at;
+        // From within the run, and from its end.
+        if (at > 0 && at < length) {
+          EXPECT_EQ(find(run.get() + at - 1, end, '='), run.get() + at);
+        }
+        EXPECT_EQ(find(end, end, '='), end);
+      }
+    }
+  }
 }
 
 TEST(LanguageFromFileName, TakesWhatFollowsTheFirstUnderscoreBeforeTheLastDot) {

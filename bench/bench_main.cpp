@@ -13,7 +13,9 @@
 // Within a size, every variant runs once per round, in an order shuffled anew each round
 // (Google Benchmark's random interleaving), so that the drift of a shared machine reaches
 // every variant alike; a figure is the median of the rounds, with their least and
-// greatest. Each size runs in a process of its own (this program, started again with
+// greatest. After the rounds, each size pairs the C API with each floor in alternating
+// blocks of lookups (pairedRound), which is what the targets are judged by: a neighbour's
+// burst of work reaches both sides of a pair alike. Each size runs in a process of its own (this program, started again with
 // I18NRES_BENCH_SIZE set), so that neither library carries caches from one size into the
 // next: glibc keeps every translation it converted for dgettext.
 #include <benchmark/benchmark.h>
@@ -647,15 +649,47 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
                 ratio(hit.median, gHit.median), nanoseconds(miss).c_str(), missFloor.median * 1e9,
                 ratio(miss.median, missFloor.median), gMiss.median * 1e9,
                 ratio(miss.median, gMiss.median));
+  }
+
+  std::printf(
+      "\nPaired ratios, median (least-most) of the rounds: the C API and a floor in alternating "
+      "blocks\nof %d lookups (the targets' measure); the UTF-16 hit beside the narrow one; a load "
+      "beside\nthe load floor, one after the other\n%-12s %-18s %-18s %-18s | %-18s %-18s %-18s | "
+      "%-18s %-18s\n",
+      kPairBlock, "size", "hit/flat", "hit/compact", "hit/1st lvl", "miss/flat", "miss/compact",
+      "miss/1st lvl", "UTF-16/hit", "load/floor");
+  for (const int i : chosen) {
+    if (!all.count(i)) continue;
+    const Figures& f = all.at(i);
+    const auto cell = [&f](const std::string& name) {
+      const Spread s = figure(f, "pair." + name);
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f (%.2f-%.2f)", s.median, s.least, s.most);
+      return std::string(text);
+    };
+    std::printf("%-12s %-18s %-18s %-18s | %-18s %-18s %-18s | %-18s %-18s\n",
+                kSizes[i].name().c_str(), cell("hit.flat").c_str(), cell("hit.compact").c_str(),
+                cell("hit.firstlevel").c_str(), cell("miss.flat").c_str(),
+                cell("miss.compact").c_str(), cell("miss.firstlevel").c_str(),
+                cell("wide.hit").c_str(), cell("load.floor").c_str());
+    // Against the fastest floor: the greatest of the ratios to each.
+    const auto againstFloors = [&f](const std::string& kind) {
+      double most = 0;
+      for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+        most = std::max(most, figure(f, "pair." + kind + floor).median);
+      }
+      return most;
+    };
     const bool small = kSizes[i].keys <= 10000;
     if (kSizes[i].languages == 2) {
-      target("hit / floor, " + kSizes[i].name(), ratio(hit.median, hitFloor.median),
-             small ? 1.15 : 1.25);
+      target("hit / floor, " + kSizes[i].name(), againstFloors("hit"), small ? 1.15 : 1.25);
     }
-    target("miss / floor, " + kSizes[i].name(), ratio(miss.median, missFloor.median), 1.3);
+    target("miss / floor, " + kSizes[i].name(), againstFloors("miss"), 1.3);
     if (kSizes[i].languages == 2) {
-      target("UTF-16 hit / hit, " + kSizes[i].name(), ratio(get("hit.wide").median, hit.median),
-             1.3);
+      target("UTF-16 hit / hit, " + kSizes[i].name(), figure(f, "pair.wide.hit").median, 1.3);
+    }
+    if (i == kReference) {
+      target("load / floor, " + kSizes[i].name(), figure(f, "pair.load.floor").median, 1.1);
     }
   }
 
@@ -702,7 +736,6 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
                 ratio(load.median, floor.median), firstText, faultText, rss / 1e6,
                 budget.median / 1e6, ratio(rss, budget.median));
     if (i == kReference) {
-      target("load / floor, " + kSizes[i].name(), ratio(load.median, floor.median), 1.1);
       target("peak RSS / (1.15 x stored + 1 MB), " + kSizes[i].name(),
              ratio(rss, 1.15 * budget.median + 1e6), 1.0);
       target("load CP936 / GB2312, " + kSizes[i].name(),

@@ -4,7 +4,9 @@
 // with the DLL round by round. scripts/bench-dll.sh builds it and runs it under Wine.
 //
 // For each size it reports the whole hit, the lookup part of a hit (the hit less the copy
-// that every hit pays by contract), the miss and the load, each beside its floor.
+// that every hit pays by contract), the miss and the load, each beside its floor: medians
+// of interleaved rounds, then the ratios of rounds that take the DLL and the floors in
+// turn in short blocks, by which the targets are judged.
 // I18NRES_BENCH_SIZES=04 picks sizes (0 to 4: 2 x 1,000 to 2 x 1,000,000, then
 // 20 x 10,000), I18NRES_BENCH_ROUNDS=15 the rounds.
 #include <windows.h>
@@ -65,6 +67,29 @@ double perCall(std::size_t count, Ask ask) {
     calls += 1024;
   } while ((seconds = secondsSince(start)) < 0.05);
   return seconds / static_cast<double>(calls);
+}
+
+// The time of each of asks over one round, taken in turn in blocks of 256 calls for about
+// 0.1 s, so that whatever Wine or the machine's neighbours do in a given millisecond
+// reaches each alike. Each ask walks the count from a place of its own, so that none finds
+// in cache what another's block has just read.
+std::vector<double> rotated(std::size_t count,
+                            const std::vector<std::function<void(std::size_t)>>& asks) {
+  std::vector<double> seconds(asks.size(), 0.0);
+  std::vector<std::size_t> at(asks.size());
+  for (std::size_t a = 0; a < asks.size(); ++a) at[a] = count * a / asks.size();
+  const Clock::time_point stop = Clock::now() + std::chrono::milliseconds(100);
+  while (Clock::now() < stop) {
+    for (std::size_t a = 0; a < asks.size(); ++a) {
+      const Clock::time_point start = Clock::now();
+      for (int k = 0; k < 256; ++k) {
+        asks[a](at[a]);
+        at[a] = at[a] + 1 == count ? 0 : at[a] + 1;
+      }
+      seconds[a] += secondsSince(start);
+    }
+  }
+  return seconds;
 }
 
 // The median of a variant's rounds.
@@ -151,6 +176,42 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
     std::shuffle(order.begin(), order.end(), shuffler);
     for (const std::size_t v : order) run.rounds[variants[v].first].push_back(variants[v].second());
   }
+  // The targets' measure: per round, the DLL's lookup part (hit less copy) over the fastest
+  // floor's, its miss over the fastest floor's, and a load over the load floor's.
+  loadI18nResources(dir.c_str());
+  const auto dllHit = [&](std::size_t i) {
+    char* text = nullptr;
+    getI18nRes(language.c_str(), keys[i].c_str(), &text);
+    keep(text);
+    freeI18nRes(text);
+  };
+  const auto dllMiss = [&](std::size_t i) {
+    char* text = nullptr;
+    keep(getI18nRes(language.c_str(), misses[i].c_str(), &text));
+  };
+  const auto floorHit = [&](const auto& floor) {
+    return [&](std::size_t i) { copyAndFree(floor.find(keys[i].c_str())); };
+  };
+  const auto floorMiss = [&](const auto& floor) {
+    return [&](std::size_t i) { keep(floor.find(misses[i].c_str()).data()); };
+  };
+  for (int r = 0; r < roundCount; ++r) {
+    const std::vector<double> h =
+        rotated(n, {dllHit, floorHit(flat), floorHit(compact), floorHit(firstLevel),
+                    [&](std::size_t i) { copyAndFree(texts[i]); }});
+    const double hitFloor = std::min({h[1], h[2], h[3]});
+    run.rounds["pair.lookup"].push_back((h[0] - h[4]) / (hitFloor - h[4]));
+    const std::vector<double> m =
+        rotated(n, {dllMiss, floorMiss(flat), floorMiss(compact), floorMiss(firstLevel)});
+    run.rounds["pair.miss"].push_back(m[0] / std::min({m[1], m[2], m[3]}));
+    const Clock::time_point start = Clock::now();
+    clearI18nResources();
+    loadI18nResources(dir.c_str());
+    const Clock::time_point middle = Clock::now();
+    keep(bench::floorLoad(written.files, table));
+    run.rounds["pair.load"].push_back(std::chrono::duration<double>(middle - start).count() /
+                                      secondsSince(middle));
+  }
   clearI18nResources();
   fs::remove_all(directory);
   return run;
@@ -188,13 +249,32 @@ void report(const std::vector<SizeRun>& runs) {
         "%6.3f\n",
         run.size.name().c_str(), hit, hitFloor, hit / hitFloor, copy, lookup, lookupFloor,
         lookup / lookupFloor, miss, missFloor, miss / missFloor, load, loadFloor, load / loadFloor);
+  }
+  std::printf(
+      "\nPaired ratios, median (least-most) of the rounds: the DLL and the floors (and the copy)"
+      " in turn,\nin blocks of 256 calls (the targets' measure); a load beside the load floor\n"
+      "%-10s %-18s %-18s %-18s\n",
+      "size", "lookup part/floor", "miss/floor", "load/floor");
+  for (const SizeRun& run : runs) {
+    const auto cell = [&run](const std::string& name, double& middle) {
+      std::vector<double> values = run.rounds.at(name);
+      std::sort(values.begin(), values.end());
+      middle = median(values);
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f (%.2f-%.2f)", middle, values.front(), values.back());
+      return std::string(text);
+    };
+    double lookup = 0, miss = 0, load = 0;
+    const std::string lookupText = cell("pair.lookup", lookup), missText = cell("pair.miss", miss),
+                      loadText = cell("pair.load", load);
+    std::printf("%-10s %-18s %-18s %-18s\n", run.size.name().c_str(), lookupText.c_str(),
+                missText.c_str(), loadText.c_str());
     const std::string name = run.size.name();
     if (run.size.languages == 2) {
-      target("lookup part of a hit / floor, " + name, lookup / lookupFloor,
-             run.size.keys <= 10000 ? 1.2 : 1.3);
+      target("lookup part of a hit / floor, " + name, lookup, run.size.keys <= 10000 ? 1.2 : 1.3);
     }
-    target("miss / floor, " + name, miss / missFloor, 1.3);
-    if (run.size.languages == 20) target("load / floor, " + name, load / loadFloor, 1.1);
+    target("miss / floor, " + name, miss, 1.3);
+    if (run.size.languages == 20) target("load / floor, " + name, load, 1.1);
   }
   targets.print();
 }

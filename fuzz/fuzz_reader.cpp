@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (plain.size() != table.size()) std::abort();
   // Nor does reading the bytes in pieces, whatever their size and the reads' sizes.
   if (size > 0) {
-    i18nres::test::PieceSource source({std::string(bytes.substr(1))}, data[0] % 7 + 1);
+    i18nres::test::PieceSource source(std::string(bytes.substr(1)), data[0] % 7 + 1);
     i18nres::LanguageTable pieces;
     i18nres::readLanguageSource(source, pieces, nullptr, data[0] / 7 % 32 + 1);
     i18nres::LanguageTable whole;

@@ -13,8 +13,6 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to size bytes into buffer; 0 at the end of the bytes, or on a read error.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
-  // Starts again from the first byte; false when it cannot.
-  virtual bool rewind() = 0;
   // How many bytes it expects to give, 0 when it cannot tell: a hint, for the buffer.
   virtual std::size_t expectedSize() const = 0;
 };
@@ -29,10 +27,6 @@ class MemorySource final : public ByteSource {
     at_ += got;
     return got;
   }
-  bool rewind() override {
-    at_ = 0;
-    return true;
-  }
   std::size_t expectedSize() const override { return bytes_.size(); }
 
  private:
@@ -45,15 +39,11 @@ class MemorySource final : public ByteSource {
 class BoundedSource final : public ByteSource {
  public:
   explicit BoundedSource(ByteSource& source) noexcept
-      : source_(source), left_(boundFor(source.expectedSize())), bound_(left_) {}
+      : source_(source), left_(boundFor(source.expectedSize())) {}
   std::size_t read(char* buffer, std::size_t size) override {
     const std::size_t got = left_ == 0 ? 0 : source_.read(buffer, std::min(size, left_));
     left_ -= got;
     return got;
-  }
-  bool rewind() override {
-    left_ = bound_;
-    return source_.rewind();
   }
   std::size_t expectedSize() const override { return source_.expectedSize(); }
 
@@ -67,7 +57,6 @@ class BoundedSource final : public ByteSource {
 
   ByteSource& source_;
   std::size_t left_;
-  std::size_t bound_;
 };
 
 }  // namespace i18nres

@@ -214,23 +214,34 @@ std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   return held;
 }
 
-// Reads a file larger than buffer, which holds its first held bytes: counts its entry
-// lines to the end, then reads it again from its start, each piece up to its last LF.
-void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, LineReader& lines,
-                  LanguageTable& table) {
+// Reads a file larger than buffer, which holds its first held bytes, of a file of about
+// expected bytes: sizes the table for as many entry lines as the first piece has for its
+// bytes, a sixteenth more, then reads on, each piece up to its last LF. One pass: a file
+// whose entries are not spread alike makes the table grow as they come, or finish() make
+// its index anew to fit.
+void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, std::size_t expected,
+                  LineReader& lines, LanguageTable& table) {
   EntryLineCounter counter;
   counter.count(std::string_view(buffer.data(), held));
-  std::size_t bytes = held;
-  for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0; bytes += got) {
-    counter.count(std::string_view(buffer.data(), got));
-  }
-  // A source that cannot start again ends here, as at a read error.
-  if (!source.rewind()) return;
-  reserveFor(table, counter.lines, bytes);
+  const std::size_t bytes = std::max(expected, held);
+  const double perByte = static_cast<double>(counter.lines) / static_cast<double>(held);
+  reserveFor(table, static_cast<std::size_t>(perByte * static_cast<double>(bytes) * 1.0625) + 16,
+             bytes);
 
-  held = 0;
-  std::size_t start = 0;  // where in the file the buffer starts
+  std::size_t start = 0;   // where in the file the buffer starts
+  std::size_t end = held;  // the bytes the buffer holds
+  held = 0;                // of which a line not yet complete
   for (;;) {
+    std::size_t complete = end;
+    while (complete > held && buffer.data()[complete - 1] != '\n') --complete;
+    if (complete == held) {  // no line ends in what came
+      held = end;
+    } else {
+      lines.read(std::string_view(buffer.data(), complete));
+      std::memmove(buffer.data(), buffer.data() + complete, end - complete);
+      held = end - complete;
+      start += complete;
+    }
     if (held == buffer.size()) {  // a line longer than the buffer
       if (lines.passingOver() || buffer.data()[0] != '#') {
         lines.passOver(std::string_view(buffer.data(), held));
@@ -242,17 +253,7 @@ void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, Lin
     }
     const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
     if (got == 0) break;
-    const std::size_t end = held + got;
-    std::size_t complete = end;
-    while (complete > held && buffer.data()[complete - 1] != '\n') --complete;
-    if (complete == held) {  // no line ends in what came
-      held = end;
-      continue;
-    }
-    lines.read(std::string_view(buffer.data(), complete));
-    std::memmove(buffer.data(), buffer.data() + complete, end - complete);
-    held = end - complete;
-    start += complete;
+    end = held + got;
   }
   lines.read(std::string_view(buffer.data(), held));  // the last line
 }
@@ -270,7 +271,7 @@ void readLines(ByteSource& file, LanguageTable& table, LoadObserver* observer,
     reserveFor(table, counter.lines, held);
     lines.read(std::string_view(buffer.data(), held));
   } else {
-    readInPieces(source, buffer, held, lines, table);
+    readInPieces(source, buffer, held, source.expectedSize(), lines, table);
   }
 }
 

@@ -40,9 +40,9 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 18;
 
 // Reads the entry lines of a file into table, converting each new key's text to encoding; a key
 // that table already holds keeps its text. The bytes go through a buffer of pieceSize bytes, which
-// only a longer entry line grows. A file that does not fit in one piece is read twice: first to
-// count its lines, so that the table is sized once. A source that goes on far past the size it gave
-// (twice that, and a piece more) ends there, as at a read error.
+// only a longer entry line grows. Each file is read once: one that does not fit in one piece has
+// its table sized from the entry lines of its first piece and its size. A source that goes on far
+// past the size it gave (twice that, and a piece more) ends there, as at a read error.
 void readLanguageSource(ByteSource& source, LanguageTable& table, LoadObserver* observer = nullptr,
                         std::size_t pieceSize = kPieceSize,
                         std::string_view encoding = kDefaultEncoding);

@@ -102,9 +102,9 @@ TEST(ReadLanguageSource, LineRules) {
   EXPECT_EQ(read(""), Entries{});
 }
 
-Entries readInPieces(std::vector<std::string> passes, std::size_t pieceSize,
+Entries readInPieces(std::string bytes, std::size_t pieceSize,
                      std::size_t mostPerRead = ~std::size_t{0}) {
-  test::PieceSource source(std::move(passes), mostPerRead);
+  test::PieceSource source(std::move(bytes), mostPerRead);
   LanguageTable table;
   readLanguageSource(source, table, nullptr, pieceSize);
   Entries entries;
@@ -124,29 +124,26 @@ TEST(ReadLanguageSource, GivesWhatTheWholeBytesGiveAtAnyPieceSize) {
   const Entries whole = read(bytes);
   ASSERT_EQ(whole.size(), 7u);
   for (const std::size_t pieceSize : {1, 2, 3, 5, 8, 64, 4096, 1 << 20}) {
-    EXPECT_EQ(readInPieces({bytes}, pieceSize), whole) << pieceSize;
-    EXPECT_EQ(readInPieces({bytes}, pieceSize, 3), whole) << pieceSize << ", 3 bytes a read";
+    EXPECT_EQ(readInPieces(bytes, pieceSize), whole) << pieceSize;
+    EXPECT_EQ(readInPieces(bytes, pieceSize, 3), whole) << pieceSize << ", 3 bytes a read";
   }
   for (const char* tail : {"", "\n", "#", "\n#", "#k=v\n\n"}) {
-    EXPECT_EQ(readInPieces({bytes + tail}, 7), read(bytes + tail)) << tail;
+    EXPECT_EQ(readInPieces(bytes + tail, 7), read(bytes + tail)) << tail;
   }
 }
 
-// The first pass only sizes the table: a file that changed before it is read again gives
-// what it holds then.
-TEST(ReadLanguageSource, AFileThatChangesBetweenItsPassesGivesItsLaterBytes) {
-  std::string few;
-  std::string many;
-  for (int i = 0; i < 200; ++i) {
-    const std::string line = "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-    if (i < 10) few += line;
-    many += line;
+// A larger file is read once: the table is sized from its first piece, and a file whose
+// entries come unevenly (few in its first piece, or many) still gives every entry.
+TEST(ReadLanguageSource, AFileWhoseEntriesComeUnevenlyGivesEveryEntry) {
+  std::string entries, plain;
+  for (int i = 0; i < 300; ++i)
+    entries += "#key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 300; ++i) plain += "a line that is no entry\n";
+  for (const std::string& bytes : {plain + entries, entries + plain, entries + plain + entries}) {
+    for (const std::size_t pieceSize : {16, 256, 4096}) {
+      EXPECT_EQ(readInPieces(bytes, pieceSize), read(bytes)) << pieceSize;
+    }
   }
-  EXPECT_EQ(readInPieces({few, many}, 16), read(many));
-  EXPECT_EQ(readInPieces({many, few}, 16), read(few));
-  // Grown past what was counted, with a line longer than the buffer beyond that.
-  const std::string longer = many + "#long=" + std::string(100, 'x');
-  EXPECT_EQ(readInPieces({few, longer}, 16), read(longer));
 }
 
 // A device that claims a small size and never ends, as /dev/zero does under Wine.
@@ -158,7 +155,6 @@ class EndlessSource final : public ByteSource {
     given_ += size;
     return size;
   }
-  bool rewind() override { return true; }
   std::size_t expectedSize() const override { return claimed_; }
   std::size_t given() const noexcept { return given_; }
 

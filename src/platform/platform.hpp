@@ -89,7 +89,6 @@ class File final : public ByteSource {
   bool open(const std::string& path);
 
   std::size_t read(char* buffer, std::size_t size) override;
-  bool rewind() override;
   std::size_t expectedSize() const override { return size_; }
 
  private:

@@ -163,7 +163,6 @@ std::size_t File::read(char* buffer, std::size_t size) {
   }
 }
 
-bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
 
 void releaseLibiconv() noexcept {}
 

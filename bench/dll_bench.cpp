@@ -113,8 +113,16 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
   for (const std::string& key : keys) misses.push_back(key + ".absent");
   std::map<std::string_view, std::string_view> byKey;
   for (const bench::Entry& e : written.hitEntries) byKey[e.key] = e.text;
+  // The texts in the order the keys are asked for, packed, so that the copy alone reads
+  // them as a hit reads its record, with no cache miss of its own.
+  std::string packed;
+  for (const std::string& key : keys) packed += byKey[key];
   std::vector<std::string_view> texts;
-  for (const std::string& key : keys) texts.push_back(byKey[key]);
+  std::size_t at = 0;
+  for (const std::string& key : keys) {
+    texts.emplace_back(packed.data() + at, byKey[key].size());
+    at += byKey[key].size();
+  }
   const bench::FlatTable flat(written.hitEntries);
   const bench::CompactTable compact(written.hitEntries);
   const bench::FirstLevelTable firstLevel(written.hitEntries);
@@ -199,8 +207,10 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
     const std::vector<double> h =
         rotated(n, {dllHit, floorHit(flat), floorHit(compact), floorHit(firstLevel),
                     [&](std::size_t i) { copyAndFree(texts[i]); }});
-    const double hitFloor = std::min({h[1], h[2], h[3]});
-    run.rounds["pair.lookup"].push_back((h[0] - h[4]) / (hitFloor - h[4]));
+    // The lookup parts, each the hit less the copy: their ratio is taken of the medians of
+    // the rounds, since a round's floor less the copy can be near nothing.
+    run.rounds["pair.lookup.dll"].push_back(h[0] - h[4]);
+    run.rounds["pair.lookup.floor"].push_back(std::min({h[1], h[2], h[3]}) - h[4]);
     const std::vector<double> m =
         rotated(n, {dllMiss, floorMiss(flat), floorMiss(compact), floorMiss(firstLevel)});
     run.rounds["pair.miss"].push_back(m[0] / std::min({m[1], m[2], m[3]}));
@@ -252,7 +262,8 @@ void report(const std::vector<SizeRun>& runs) {
   }
   std::printf(
       "\nPaired ratios, median (least-most) of the rounds: the DLL and the floors (and the copy)"
-      " in turn,\nin blocks of 256 calls (the targets' measure); a load beside the load floor\n"
+      " in turn,\nin blocks of 256 calls (the targets' measure; the lookup part's is of the "
+      "medians); a load beside the load floor\n"
       "%-10s %-18s %-18s %-18s\n",
       "size", "lookup part/floor", "miss/floor", "load/floor");
   for (const SizeRun& run : runs) {
@@ -264,11 +275,14 @@ void report(const std::vector<SizeRun>& runs) {
       std::snprintf(text, sizeof text, "%.3f (%.2f-%.2f)", middle, values.front(), values.back());
       return std::string(text);
     };
-    double lookup = 0, miss = 0, load = 0;
-    const std::string lookupText = cell("pair.lookup", lookup), missText = cell("pair.miss", miss),
-                      loadText = cell("pair.load", load);
-    std::printf("%-10s %-18s %-18s %-18s\n", run.size.name().c_str(), lookupText.c_str(),
-                missText.c_str(), loadText.c_str());
+    double miss = 0, load = 0;
+    const std::string missText = cell("pair.miss", miss), loadText = cell("pair.load", load);
+    const double lookup =
+        median(run.rounds.at("pair.lookup.dll")) / median(run.rounds.at("pair.lookup.floor"));
+    char lookupText[32];
+    std::snprintf(lookupText, sizeof lookupText, "%.3f", lookup);
+    std::printf("%-10s %-18s %-18s %-18s\n", run.size.name().c_str(), lookupText, missText.c_str(),
+                loadText.c_str());
     const std::string name = run.size.name();
     if (run.size.languages == 2) {
       target("lookup part of a hit / floor, " + name, lookup, run.size.keys <= 10000 ? 1.2 : 1.3);

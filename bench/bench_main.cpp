@@ -15,9 +15,10 @@
 // every variant alike; a figure is the median of the rounds, with their least and
 // greatest. After the rounds, each size pairs the C API with each floor in alternating
 // blocks of lookups (pairedRound), which is what the targets are judged by: a neighbour's
-// burst of work reaches both sides of a pair alike. Each size runs in a process of its own (this program, started again with
-// I18NRES_BENCH_SIZE set), so that neither library carries caches from one size into the
-// next: glibc keeps every translation it converted for dgettext.
+// burst of work reaches both sides of a pair alike. Each size runs in a process of its own
+// (this program, started again with I18NRES_BENCH_SIZE set), so that neither library
+// carries caches from one size into the next: glibc keeps every translation it converted
+// for dgettext.
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <sched.h>

@@ -10,7 +10,6 @@
 
 #include "platform/platform.hpp"
 
-
 // The index of a LanguageTable, and the invariants that its probes rely on.
 //
 // - A group is one cache line: twelve tag bytes, the counts passed and spilled, two unused
@@ -82,7 +81,7 @@ std::size_t groupsFor(std::size_t entries) noexcept {
 
 // Whether a table of this many entries needs more than count groups.
 bool overfull(std::size_t entries, std::size_t count) noexcept { return entries * 4 > count * 45; }
-static_assert(kSlots * 15 * 4 == 45 * 16,
+static_assert(kSlots * 15 * 4 == std::size_t{45} * 16,
               "45 entries for every four groups are fifteen sixteenths of their slots");
 
 // The next group of an index of count groups, round its end.
@@ -344,10 +343,10 @@ template <typename Result>
   return {};
 }
 
-template std::string_view LanguageTable::lookUpSpilled<std::string_view>(std::string_view, KeyHash,
-                                                                          std::uint8_t) const noexcept;
+template std::string_view LanguageTable::lookUpSpilled<std::string_view>(
+    std::string_view, KeyHash, std::uint8_t) const noexcept;
 template StoredText LanguageTable::lookUpSpilled<StoredText>(std::string_view, KeyHash,
-                                                              std::uint8_t) const noexcept;
+                                                             std::uint8_t) const noexcept;
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;

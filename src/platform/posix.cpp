@@ -163,7 +163,6 @@ std::size_t File::read(char* buffer, std::size_t size) {
   }
 }
 
-
 void releaseLibiconv() noexcept {}
 
 unsigned windowsCodePage(std::string_view /*encoding*/) noexcept { return 0; }

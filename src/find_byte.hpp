@@ -1,4 +1,5 @@
-// Finding a byte in a run of bytes, as the reader does for every line. The library does it
+// Finding a byte in a word or a run of bytes, as the reader does for every line and a table
+// for its tags. The library does it
 // itself, since the C runtimes that a DLL runs on differ in how fast their memchr is (Wine's
 // reads about 2 GB/s): sixteen bytes at a time with SSE2, else eight as one word.
 #pragma once
@@ -13,22 +14,23 @@
 
 namespace i18nres {
 
+// The top bit of each byte of word that is 0, for a word of 4 or 8 bytes: the lowest one
+// flagged is always 0, and a byte 0x01 just above a 0 may be flagged too.
+template <typename Word>
+[[gnu::always_inline]] constexpr Word zeroBytes(Word word) noexcept {
+  constexpr Word kLow = static_cast<Word>(~Word{0}) / 0xFF;  // 0x01 in every byte
+  return (word - kLow) & ~word & static_cast<Word>(kLow << 7);
+}
+
 // The first c at or after p and before end, or end when there is none, eight bytes at a
 // time. Reads only the bytes from p to end.
 [[gnu::always_inline]] inline const char* findByteByWords(const char* p, const char* end,
                                                           char c) noexcept {
-  constexpr std::uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const std::uint64_t wanted = kLow * static_cast<unsigned char>(c);
-  // The top bit of each byte of word that is c: the lowest one set is always such a byte
-  // (a byte above one may be flagged too).
-  const auto matches = [wanted](std::uint64_t word) noexcept {
-    const std::uint64_t x = word ^ wanted;
-    return (x - kLow) & ~x & kHigh;
-  };
+  const std::uint64_t wanted = 0x0101010101010101ull * static_cast<unsigned char>(c);
   for (; end - p >= 8; p += 8) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (const std::uint64_t found = matches(word); found != 0) {
+    if (const std::uint64_t found = zeroBytes(word ^ wanted); found != 0) {
       return p + __builtin_ctzll(found) / 8;
     }
   }

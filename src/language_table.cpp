@@ -45,7 +45,8 @@
 //   0x8000 (isShortRecord), else the mark 0xFFFF twice and two 32-bit lengths. The top bit
 //   of the text length marks a text stored encoded, in each form. Offsets are 32 bits
 //   because the arena is at most kArenaLimit bytes.
-// - Tags are read eight at a time as little-endian words: byte i of a word is its slot i.
+// - Tags are compared sixteen bytes at once with SSE2, else four at a time as little-endian
+//   words: byte i of a word is its slot i. A free slot is one whose tag is 0.
 // - A table with no index yet points at kNoKeys, one group of empty slots that no key
 //   passed, so that a lookup needs no test of its own for it.
 namespace i18nres {
@@ -89,23 +90,11 @@ static_assert(kSlots * 15 * 4 == std::size_t{45} * 16,
   return g + 1 == count ? 0 : g + 1;
 }
 
-// The slot of group g that the lowest byte flagged in bits of word w (0 or 1) stands for.
-[[gnu::always_inline]] inline std::size_t slotIn(std::size_t g, std::size_t w,
-                                                 std::uint64_t bits) noexcept {
-  return g * kSlots + w * 8 + static_cast<std::size_t>(__builtin_ctzll(bits) / 8);
-}
-
-// The free slots of a group.
-[[gnu::always_inline]] inline TagWords freeSlots(const std::uint8_t* tags) noexcept {
-  return slotsTagged(tagWords(tags), 0);
-}
-
-// Whether a group's free slots hold one.
-bool hasRoom(const TagWords& free) noexcept { return (free.low | free.high) != 0; }
-
-// The first free slot of group g, which has one.
-std::size_t firstFreeSlot(std::size_t g, const TagWords& free) noexcept {
-  return free.low != 0 ? slotIn(g, 0, free.low) : slotIn(g, 1, free.high);
+// The first free slot of group g in an index, or npos when it is full.
+std::size_t firstFreeSlot(const std::uint8_t* tags, std::size_t g) noexcept {
+  const unsigned free = slotsMatching(tags, 0);
+  return free == 0 ? std::string_view::npos
+                   : g * kSlots + static_cast<std::size_t>(__builtin_ctz(free));
 }
 
 }  // namespace
@@ -172,15 +161,18 @@ LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
 
 std::size_t LanguageTable::placeFor(Group* groups, std::size_t count, KeyHash hash) noexcept {
   const std::size_t first = firstGroup(hash, count), second = secondGroup(hash, count);
-  const TagWords inFirst = freeSlots(groups[first].tags);
-  if (hasRoom(inFirst)) return firstFreeSlot(first, inFirst);
+  if (const std::size_t slot = firstFreeSlot(groups[first].tags, first);
+      slot != std::string_view::npos)
+    return slot;
   if (groups[first].spilled != 0xFF) ++groups[first].spilled;
-  const TagWords inSecond = freeSlots(groups[second].tags);
-  if (hasRoom(inSecond)) return firstFreeSlot(second, inSecond);
+  if (const std::size_t slot = firstFreeSlot(groups[second].tags, second);
+      slot != std::string_view::npos)
+    return slot;
   // Both full: on from the first group to the next with room, marking each passed.
   for (std::size_t g = first;; g = nextGroup(g, count)) {
-    const TagWords free = freeSlots(groups[g].tags);
-    if (g != first && hasRoom(free)) return firstFreeSlot(g, free);
+    if (const std::size_t slot = firstFreeSlot(groups[g].tags, g);
+        g != first && slot != std::string_view::npos)
+      return slot;
     if (groups[g].passed != 0xFF) ++groups[g].passed;
   }
 }

@@ -48,7 +48,7 @@ struct TextEncoding {
 // sized to them. Each key has two groups, from two parts of its hash: it goes into its
 // first, or when that is full into its second (7 in 100 at fifteen sixteenths), or when
 // both are, on to the groups after its first (5 in 100). A lookup reads its first group,
-// compares the tags a word at a time and reads the record of a tag that matches; only when
+// compares its tags at once and reads the record of a tag that matches; only when
 // keys of that group went elsewhere does it read on. A miss mostly ends at a clear bit of
 // its filter byte.
 //

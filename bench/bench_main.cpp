@@ -42,6 +42,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "balanced.hpp"
 #include "catalogue.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
@@ -525,16 +526,11 @@ void printPairedRatios(SizeState& s, int rounds) {
   report("miss.compact", [&] { return pairedRound(s.misses, hostHit, compactMiss); });
   report("miss.firstlevel", [&] { return pairedRound(s.misses, hostHit, firstMiss); });
   report("wide.hit", [&] { return pairedRound(s.hits, hostWide, hostHit); });
-  // A load and the load floor, one after the other.
+  // A load and the load floor, each twice, in the order ours, floor, floor, ours.
   report("load.floor", [&] {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    loadOnly(s.fixture.directory);
-    const Clock::time_point middle = Clock::now();
-    benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table));
-    const Clock::time_point end = Clock::now();
-    return std::chrono::duration<double>(middle - start).count() /
-           std::chrono::duration<double>(end - middle).count();
+    return bench::balancedRatio(
+        [&] { loadOnly(s.fixture.directory); },
+        [&] { benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table)); });
   });
   clearI18nResources();
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "balanced.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
@@ -214,13 +215,12 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
     const std::vector<double> m =
         rotated(n, {dllMiss, floorMiss(flat), floorMiss(compact), floorMiss(firstLevel)});
     run.rounds["pair.miss"].push_back(m[0] / std::min({m[1], m[2], m[3]}));
-    const Clock::time_point start = Clock::now();
-    clearI18nResources();
-    loadI18nResources(dir.c_str());
-    const Clock::time_point middle = Clock::now();
-    keep(bench::floorLoad(written.files, table));
-    run.rounds["pair.load"].push_back(std::chrono::duration<double>(middle - start).count() /
-                                      secondsSince(middle));
+    run.rounds["pair.load"].push_back(bench::balancedRatio(
+        [&] {
+          clearI18nResources();
+          loadI18nResources(dir.c_str());
+        },
+        [&] { keep(bench::floorLoad(written.files, table)); }));
   }
   clearI18nResources();
   fs::remove_all(directory);

@@ -391,6 +391,10 @@ double peakRss(const std::vector<std::string>& arguments) {
   return std::atof(runAgain(all).c_str());
 }
 
+// The memory target: the most a catalogue of stored bytes (keys, texts and 4 B per entry) may
+// take at its peak.
+double memoryBound(double stored) { return 1.15 * stored + 1e6; }
+
 // The shapes of catalogue that memory is measured on: one language of 1,000 to 4,000,000
 // keys, 200 of 10,000, and short entries.
 const Size kMemoryShapes[] = {{1, 1000},         {1, 10000},         {1, 100000},
@@ -409,7 +413,7 @@ int measureMemoryShapes() {
     const std::size_t stored = bench::writeLanguages(shape, directory, 0, table).storedBytes;
     const double peak = peakRss({"i18nres", directory.string()});
     fs::remove_all(directory);
-    const double bound = 1.15 * static_cast<double>(stored) + 1e6;
+    const double bound = memoryBound(static_cast<double>(stored));
     std::printf("%-16s %7.1fMB %7.1fMB %7.3f %9.3f %s\n", shape.name().c_str(), peak / 1e6,
                 static_cast<double>(stored) / 1e6, peak / static_cast<double>(stored), peak / bound,
                 peak <= bound ? "met" : "NOT MET");
@@ -583,6 +587,16 @@ int runOneSize(int index, int argc, char** argv) {
   }
   printPairedRatios(state, std::atoi(rounds.c_str() + rounds.find('=') + 1));
   const Fixture& f = state.fixture;
+  // Which floors keep within the memory target for what they hold: 1 or 0.
+  std::size_t held = 0;
+  for (const bench::Entry& e : f.hitEntries) held += e.key.size() + e.text.size() + 4;
+  const auto fits = [held](const char* name, std::size_t bytes) {
+    const bool within = static_cast<double>(bytes) <= memoryBound(static_cast<double>(held));
+    std::printf("FIGURE fits.%s %d %d %d\n", name, within, within, within);
+  };
+  fits("flat", state.flat->bytes());
+  fits("compact", state.compact->bytes());
+  fits("firstlevel", state.firstLevel->bytes());
   std::printf("FIGURE first.load %g %g %g\n", first.seconds, second.seconds, third.seconds);
   std::printf("FIGURE first.faults %ld %ld %ld\n", first.faults, second.faults, third.faults);
   std::printf("FIGURE rss %g 0 0\n", peakRss({"i18nres", f.directory}));
@@ -612,10 +626,22 @@ Spread figure(const Figures& f, const std::string& name) {
   return found == f.end() ? Spread{} : found->second;
 }
 
+// The table floors that a size's figures measure the library against: those whose layout
+// keeps within the memory target for what it holds (a size that did not say counts every
+// one). A layout that the library may not take, for the memory it needs, is no floor for it.
+std::vector<std::string> floorsOf(const Figures& f) {
+  std::vector<std::string> floors;
+  for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+    const auto fits = f.find(std::string("fits") + floor);
+    if (fits == f.end() || fits->second.median > 0) floors.emplace_back(floor);
+  }
+  return floors;
+}
+
 // The fastest of the table floors for a lookup.
 Spread tableFloor(const Figures& f, const std::string& kind) {
   Spread best;
-  for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+  for (const std::string& floor : floorsOf(f)) {
     const Spread s = figure(f, kind + floor);
     if (s.median > 0 && (best.median == 0 || s.median < best.median)) best = s;
   }
@@ -630,7 +656,8 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
 
   std::printf(
       "\nLookups, ns: median (least-most) of the rounds; floor: the fastest of flat, "
-      "compact and first-level\n%-12s %-22s %8s %6s %8s %6s | %-22s %8s %6s %8s %6s\n",
+      "compact and first-level\nthat keep within the memory target for what they hold\n%-12s %-22s "
+      "%8s %6s %8s %6s | %-22s %8s %6s %8s %6s\n",
       "size", "hit", "floor", "/floor", "dgettext", "/dg", "miss", "floor", "/floor", "dgettext",
       "/dg");
   for (const int i : chosen) {
@@ -651,7 +678,8 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
   std::printf(
       "\nPaired ratios, median (least-most) of the rounds: the C API and a floor in alternating "
       "blocks\nof %d lookups (the targets' measure); the UTF-16 hit beside the narrow one; a load "
-      "beside\nthe load floor, one after the other\n%-12s %-18s %-18s %-18s | %-18s %-18s %-18s | "
+      "beside\nthe load floor (ours, floor, floor, ours); * marks a floor that would break the "
+      "memory target,\nwhich the targets leave out\n%-12s %-18s %-18s %-18s | %-18s %-18s %-18s | "
       "%-18s %-18s\n",
       kPairBlock, "size", "hit/flat", "hit/compact", "hit/1st lvl", "miss/flat", "miss/compact",
       "miss/1st lvl", "UTF-16/hit", "load/floor");
@@ -664,15 +692,21 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
       std::snprintf(text, sizeof text, "%.3f (%.2f-%.2f)", s.median, s.least, s.most);
       return std::string(text);
     };
+    const std::vector<std::string> floors = floorsOf(f);
+    const auto floorCell = [&cell, &floors](const std::string& kind, const std::string& floor) {
+      const bool within = std::find(floors.begin(), floors.end(), floor) != floors.end();
+      return cell(kind + floor) + (within ? "" : "*");
+    };
     std::printf("%-12s %-18s %-18s %-18s | %-18s %-18s %-18s | %-18s %-18s\n",
-                kSizes[i].name().c_str(), cell("hit.flat").c_str(), cell("hit.compact").c_str(),
-                cell("hit.firstlevel").c_str(), cell("miss.flat").c_str(),
-                cell("miss.compact").c_str(), cell("miss.firstlevel").c_str(),
-                cell("wide.hit").c_str(), cell("load.floor").c_str());
+                kSizes[i].name().c_str(), floorCell("hit", ".flat").c_str(),
+                floorCell("hit", ".compact").c_str(), floorCell("hit", ".firstlevel").c_str(),
+                floorCell("miss", ".flat").c_str(), floorCell("miss", ".compact").c_str(),
+                floorCell("miss", ".firstlevel").c_str(), cell("wide.hit").c_str(),
+                cell("load.floor").c_str());
     // Against the fastest floor: the greatest of the ratios to each.
-    const auto againstFloors = [&f](const std::string& kind) {
+    const auto againstFloors = [&f, &floors](const std::string& kind) {
       double most = 0;
-      for (const char* floor : {".flat", ".compact", ".firstlevel"}) {
+      for (const std::string& floor : floors) {
         most = std::max(most, figure(f, "pair." + kind + floor).median);
       }
       return most;
@@ -734,7 +768,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
                 budget.median / 1e6, ratio(rss, budget.median));
     if (i == kReference) {
       target("peak RSS / (1.15 x stored + 1 MB), " + kSizes[i].name(),
-             ratio(rss, 1.15 * budget.median + 1e6), 1.0);
+             ratio(rss, memoryBound(budget.median)), 1.0);
       target("load CP936 / GB2312, " + kSizes[i].name(),
              ratio(get("load.cp936").median, load.median), 1.2);
     }

@@ -98,6 +98,7 @@ CompactTable::CompactTable(const std::vector<Entry>& entries)
     }
   }
   starts[buckets_] = static_cast<std::uint32_t>(bytes);
+  bytes_ = (buckets_ + 1) * sizeof(std::uint32_t) + buckets_ + bytes;
 }
 
 std::string_view CompactTable::find(std::string_view key) const noexcept {
@@ -150,6 +151,8 @@ FirstLevelTable::FirstLevelTable(const std::vector<Entry>& entries) : buckets_(e
   records_ = largeBlock(total + unit);
   groupStarts_ = largeBlock((buckets_ / 8 + 2) * sizeof(std::uint32_t));
   bucketWords_ = largeBlock((buckets_ + 1) * sizeof(std::uint16_t));
+  bytes_ = total + unit + (buckets_ / 8 + 2) * sizeof(std::uint32_t) +
+           (buckets_ + 1) * sizeof(std::uint16_t);
   auto* groupStarts = reinterpret_cast<std::uint32_t*>(groupStarts_.get());
   auto* words = reinterpret_cast<std::uint16_t*>(bucketWords_.get());
   char* at = records_.get();

@@ -41,6 +41,8 @@ class FlatTable {
   explicit FlatTable(const std::vector<Entry>& entries);
   // The text of key, or a view with a null data().
   std::string_view find(std::string_view key) const noexcept;
+  // The bytes its blocks take.
+  std::size_t bytes() const noexcept { return (mask_ + 1) * slotBytes_; }
 
  private:
   Block slots_;  // per slot: key length + 1 (0: empty), text length, key, text
@@ -54,12 +56,14 @@ class CompactTable {
  public:
   explicit CompactTable(const std::vector<Entry>& entries);
   std::string_view find(std::string_view key) const noexcept;
+  std::size_t bytes() const noexcept { return bytes_; }
 
  private:
   std::size_t buckets_;
   Block starts_;   // buckets_ + 1 offsets of 32 bits
   Block filters_;  // buckets_ bytes
   Block records_;  // per record: key length, text length (a byte each), key, text
+  std::size_t bytes_ = 0;
 };
 
 // The compact layout with a first level that stays in cache in front of it: one 4-byte
@@ -71,6 +75,7 @@ class FirstLevelTable {
  public:
   explicit FirstLevelTable(const std::vector<Entry>& entries);
   std::string_view find(std::string_view key) const noexcept;
+  std::size_t bytes() const noexcept { return bytes_; }
 
  private:
   std::size_t buckets_;
@@ -78,6 +83,7 @@ class FirstLevelTable {
   Block groupStarts_;       // buckets_ / 8 + 2 offsets of 32 bits
   Block bucketWords_;       // buckets_ + 1 words of 16 bits: filter, then start in units
   Block records_;           // per record: key length, text length (a byte each), key, text
+  std::size_t bytes_ = 0;
 };
 
 // The UTF-8 to GB2312 table of every character below U+10000 that GB2312 holds, as

@@ -224,7 +224,7 @@ void hostLookups(benchmark::State& state, const SizeState& s, const KeyList& key
 }
 
 // Registers the lookup and load variants of one size.
-void registerSize(SizeState& s, int index) {
+void registerSize(SizeState& s) {
   const auto lookup = [&s](const char* name, auto ask) {
     benchmark::RegisterBenchmark(name, [&s, ask](benchmark::State& state) {
       ask(state, s);
@@ -303,13 +303,6 @@ void registerSize(SizeState& s, int index) {
   load("load", [](SizeState& s) { loadOnly(s.fixture.directory); });
   load("load.floor",
        [](SizeState& s) { benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table)); });
-  if (index == kReference) {
-    load("load.cp936", [](SizeState& s) {
-      setI18nResEncoding("CP936");
-      loadOnly(s.fixture.directory);
-      setI18nResEncoding("GB2312");
-    });
-  }
 }
 
 // The peak resident set of this process so far, in KiB. This is ru_maxrss, read as the
@@ -492,7 +485,7 @@ double pairedRound(const KeyList& list, Ours ours, Floor floor) {
 
 // The C API's hit and miss, and its UTF-16 hit, each paired with what it is measured
 // against; "FIGURE pair.<ours>.<floor> median least most" for each.
-void printPairedRatios(SizeState& s, int rounds) {
+void printPairedRatios(SizeState& s, int index, int rounds) {
   loadOnly(s.fixture.directory);
   const char* language = s.fixture.hitLanguage.c_str();
   const auto hostHit = [language](const char* key) {
@@ -536,6 +529,18 @@ void printPairedRatios(SizeState& s, int rounds) {
         [&] { loadOnly(s.fixture.directory); },
         [&] { benchmark::DoNotOptimize(bench::floorLoad(s.fixture.files, s.table)); });
   });
+  // A load in CP936 and one in GB2312, likewise.
+  if (index == kReference) {
+    report("load.cp936", [&] {
+      return bench::balancedRatio(
+          [&] {
+            setI18nResEncoding("CP936");
+            loadOnly(s.fixture.directory);
+            setI18nResEncoding("GB2312");
+          },
+          [&] { loadOnly(s.fixture.directory); });
+    });
+  }
   clearI18nResources();
 }
 
@@ -566,7 +571,7 @@ int runOneSize(int index, int argc, char** argv) {
   const LoadCost third = timedLoad(state.fixture.directory);
   clearI18nResources();
 
-  registerSize(state, index);
+  registerSize(state);
   const char* roundsText = std::getenv("I18NRES_BENCH_ROUNDS");
   const std::string rounds =
       "--benchmark_repetitions=" + std::string(roundsText != nullptr ? roundsText : "21");
@@ -585,7 +590,7 @@ int runOneSize(int index, int argc, char** argv) {
     const Spread s = spreadOf(values);
     std::printf("FIGURE %s %g %g %g\n", name.c_str(), s.median, s.least, s.most);
   }
-  printPairedRatios(state, std::atoi(rounds.c_str() + rounds.find('=') + 1));
+  printPairedRatios(state, index, std::atoi(rounds.c_str() + rounds.find('=') + 1));
   const Fixture& f = state.fixture;
   // Which floors keep within the memory target for what they hold: 1 or 0.
   std::size_t held = 0;
@@ -769,8 +774,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
     if (i == kReference) {
       target("peak RSS / (1.15 x stored + 1 MB), " + kSizes[i].name(),
              ratio(rss, memoryBound(budget.median)), 1.0);
-      target("load CP936 / GB2312, " + kSizes[i].name(),
-             ratio(get("load.cp936").median, load.median), 1.2);
+      target("load CP936 / GB2312, " + kSizes[i].name(), get("pair.load.cp936").median, 1.2);
     }
   }
   targets.print();

@@ -6,9 +6,11 @@
 // For each size it reports the whole hit, the lookup part of a hit (the hit less the copy
 // that every hit pays by contract), the miss and the load, each beside its floor: medians
 // of interleaved rounds, then the ratios of rounds that take the DLL and the floors in
-// turn in short blocks, by which the targets are judged.
+// turn in short blocks, by which the targets are judged. Each size runs in a process of its
+// own (this program, started again with I18NRES_BENCH_SIZE set).
 // I18NRES_BENCH_SIZES=04 picks sizes (0 to 4: 2 x 1,000 to 2 x 1,000,000, then
 // 20 x 10,000), I18NRES_BENCH_ROUNDS=15 the rounds.
+#include <process.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -17,9 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,9 +297,35 @@ void report(const std::vector<SizeRun>& runs) {
   targets.print();
 }
 
+// A size's rounds as lines of a variant's name and its values, from a size's process to
+// the one that reports.
+void writeRounds(const SizeRun& run, const char* path) {
+  FILE* file = std::fopen(path, "w");
+  if (file == nullptr) return;
+  for (const auto& [name, values] : run.rounds) {
+    std::fprintf(file, "%s", name.c_str());
+    for (const double value : values) std::fprintf(file, " %.17g", value);
+    std::fprintf(file, "\n");
+  }
+  std::fclose(file);
+}
+
+std::map<std::string, std::vector<double>> readRounds(const fs::path& path) {
+  std::map<std::string, std::vector<double>> rounds;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    std::vector<double>& values = rounds[name];
+    for (double value; fields >> value;) values.push_back(value);
+  }
+  return rounds;
+}
+
 }  // namespace
 
-int main() {
+int main(int /*argc*/, char** argv) {
   // On one CPU, so that a round the scheduler moves to a busier one does not count against
   // its variant alone.
   SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << GetCurrentProcessorNumber());
@@ -306,14 +336,36 @@ int main() {
   }
   const char* rounds = std::getenv("I18NRES_BENCH_ROUNDS");
   const int roundCount = rounds != nullptr ? std::max(1, std::atoi(rounds)) : 15;
+  // In a size's own process: run it, and write its rounds to the file named for them.
+  if (const char* one = std::getenv("I18NRES_BENCH_SIZE")) {
+    const char* out = std::getenv("I18NRES_BENCH_OUT");
+    if (out == nullptr) return 2;
+    const bench::Gb2312Table table;
+    writeRounds(runSize(bench::kSizes[std::atoi(one)], roundCount, table), out);
+    return 0;
+  }
   std::printf("i18nres %s, %zu-bit DLL; %d rounds\n", getI18nResVersion(), 8 * sizeof(void*),
               roundCount);
-  const bench::Gb2312Table table;
+  // Each size in a process of its own, as the Linux benchmark runs them, so that none
+  // finds the heap as a larger size before it left it.
+  const fs::path roundsFile = fs::temp_directory_path() / "i18nres-dll-bench-rounds.txt";
+  char self[MAX_PATH];
+  if (GetModuleFileNameA(nullptr, self, MAX_PATH) == 0) return 1;
   std::vector<SizeRun> runs;
   for (const int i : chosen) {
-    runs.push_back(runSize(bench::kSizes[i], roundCount, table));
+    _putenv_s("I18NRES_BENCH_SIZE", std::to_string(i).c_str());
+    _putenv_s("I18NRES_BENCH_OUT", roundsFile.string().c_str());
+    fs::remove(roundsFile);
+    const intptr_t status = _spawnv(_P_WAIT, self, argv);
+    SizeRun run{bench::kSizes[i], readRounds(roundsFile)};
+    if (status != 0 || run.rounds.empty()) {
+      std::fprintf(stderr, "%s failed\n", bench::kSizes[i].name().c_str());
+      return 1;
+    }
+    runs.push_back(std::move(run));
     std::fprintf(stderr, "%s done\n", bench::kSizes[i].name().c_str());
   }
+  fs::remove(roundsFile);
   report(runs);
   return 0;
 }

@@ -1,7 +1,7 @@
 // Finding a byte in a word or a run of bytes, as the reader does for every line and a table
-// for its tags. The library does it
-// itself, since the C runtimes that a DLL runs on differ in how fast their memchr is (Wine's
-// reads about 2 GB/s): sixteen bytes at a time with SSE2, else eight as one word.
+// for its tags. The library does it itself, since the C runtimes that a DLL runs on differ
+// in how fast their memchr is (Wine's reads about 2 GB/s): sixteen bytes at a time with
+// SSE2, else eight as one word.
 #pragma once
 
 #include <cstddef>

@@ -214,16 +214,16 @@ std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   return held;
 }
 
-// Reads a file larger than buffer, which holds its first held bytes, of a file of about
-// expected bytes: sizes the table for as many entry lines as the first piece has for its
-// bytes, a sixteenth more, then reads on, each piece up to its last LF. One pass: a file
+// Reads a file larger than buffer, which holds its first held bytes: sizes the table for
+// as many entry lines as the first piece has for its bytes, over the size the source
+// expects, a sixteenth more, then reads on, each piece up to its last LF. One pass: a file
 // whose entries are not spread alike makes the table grow as they come, or finish() make
 // its index anew to fit.
-void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, std::size_t expected,
-                  LineReader& lines, LanguageTable& table) {
+void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, LineReader& lines,
+                  LanguageTable& table) {
   EntryLineCounter counter;
   counter.count(std::string_view(buffer.data(), held));
-  const std::size_t bytes = std::max(expected, held);
+  const std::size_t bytes = std::max(source.expectedSize(), held);
   const double perByte = static_cast<double>(counter.lines) / static_cast<double>(held);
   reserveFor(table, static_cast<std::size_t>(perByte * static_cast<double>(bytes) * 1.0625) + 16,
              bytes);
@@ -271,7 +271,7 @@ void readLines(ByteSource& file, LanguageTable& table, LoadObserver* observer,
     reserveFor(table, counter.lines, held);
     lines.read(std::string_view(buffer.data(), held));
   } else {
-    readInPieces(source, buffer, held, source.expectedSize(), lines, table);
+    readInPieces(source, buffer, held, lines, table);
   }
 }
 

@@ -17,11 +17,11 @@ add_custom_command(
   # Paths that start with '/' would read as options: the source comes after "--", and the
   # linker works on names relative to the folder it runs in.
   COMMAND ${I18NRES_CLANG_CL} --target=${I18NRES_MSVC_TARGET} /nologo /c /GS-
-          /Fomsvc_import.obj -- ${CMAKE_CURRENT_SOURCE_DIR}/msvc_import.c
+          /Fomsvc_import.obj -- ${I18NRES_EXPORT_LISTS}/msvc_import.c
   COMMAND ${I18NRES_LLD_LINK} /nologo /dll /noentry /nodefaultlib /machine:${I18NRES_MSVC_MACHINE}
           /out:stub/i18nres.dll /implib:i18nres.lib msvc_import.obj
   WORKING_DIRECTORY ${msvc_dir}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/msvc_import.c
+  DEPENDS ${I18NRES_EXPORT_LISTS}/msvc_import.c
   COMMENT "Making the MSVC import library i18nres.lib"
   VERBATIM)
 add_custom_target(i18nres_msvc_import ALL DEPENDS ${I18NRES_MSVC_IMPORT_LIBRARY})

@@ -88,8 +88,6 @@ else()
   # The build's date, or SOURCE_DATE_EPOCH's where it is set, so that a rebuild of a
   # release gives the same packages.
   string(TIMESTAMP i18nres_year "%Y" UTC)
-  set(i18nres_weekdays Sat Sun Mon Tue Wed Thu Fri)
-  set(i18nres_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(i18nres_years 2026)
   if(i18nres_year GREATER 2026)
     set(i18nres_years 2026-${i18nres_year})
@@ -128,54 +126,13 @@ else()
          " under the Expat-nlohmann-json licence below.\n\nFiles: *\n")
   string(REPLACE "\n\nFiles: *\n" "\n${compiled_in}" tools "${ours}")
   file(WRITE ${licences}/tools/copyright "${tools}\n${cli11}\n\n${json}\n")
-  # The Debian changelog tells what CHANGELOG.md tells: an entry for each release, newest
-  # first, dated from its heading ("## [1.1.0] - 2026-12-25"), its sections as headings
-  # and its items as Debian's "*" items. The dates are the releases', not the build's.
-  file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changes)
-  string(REGEX REPLACE "\n\\[[^]\n]*\\]: [^\n]*" "" changes "${changes}")
-  set(debian_changelog "")
-  string(FIND "${changes}" "\n## [" at)
-  while(NOT at EQUAL -1)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${changes}" ${at} -1 changes)
-    string(FIND "${changes}" "\n## [" next)
-    set(release "${changes}")
-    if(NOT next EQUAL -1)
-      string(SUBSTRING "${changes}" 0 ${next} release)
-    endif()
-    set(at ${next})
-    if(NOT release MATCHES "^## \\[([0-9.]+)\\] - ([0-9]+)-([0-9]+)-([0-9]+)\n(.*)$")
-      message(FATAL_ERROR "CHANGELOG.md: a release heading is not \"## [X.Y.Z] - YYYY-MM-DD\"")
-    endif()
-    set(version ${CMAKE_MATCH_1})
-    set(year ${CMAKE_MATCH_2})
-    math(EXPR month "${CMAKE_MATCH_3}")  # no leading zero
-    math(EXPR day "${CMAKE_MATCH_4}")
-    set(body "${CMAKE_MATCH_5}")
-    # The weekday, by Zeller's congruence (0 is Saturday).
-    set(m ${month})
-    set(y ${year})
-    if(m LESS 3)
-      math(EXPR m "${m} + 12")
-      math(EXPR y "${y} - 1")
-    endif()
-    math(EXPR weekday "(${day} + (13 * (${m} + 1)) / 5 + ${y} % 100 + (${y} % 100) / 4 + (${y} / 100) / 4 + 5 * (${y} / 100)) % 7")
-    list(GET i18nres_weekdays ${weekday} weekday)
-    math(EXPR month_index "${month} - 1")
-    list(GET i18nres_months ${month_index} month_name)
-    if(day LESS 10)
-      set(day "0${day}")
-    endif()
-    string(REGEX REPLACE "\n  ([^ \n])" "\n    \\1" body "\n${body}")
-    string(REGEX REPLACE "\n- " "\n  * " body "${body}")
-    string(REGEX REPLACE "\n### ([^\n]*)" "\n  \\1:" body "${body}")
-    string(REGEX REPLACE "^\n+" "" body "${body}")
-    string(REGEX REPLACE "\n+$" "" body "${body}")
-    string(APPEND debian_changelog "i18nres (${version}) unstable; urgency=medium\n\n${body}\n\n"
-           " -- ${I18NRES_MAINTAINER}  ${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000\n\n")
-  endwhile()
-  string(REGEX REPLACE "\n+$" "\n" debian_changelog "${debian_changelog}")
-  file(WRITE ${licences}/changelog "${debian_changelog}")
+  # The Debian changelog tells what CHANGELOG.md tells, each release dated from its heading.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.py
+                          ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${I18NRES_MAINTAINER}
+                          ${licences}/changelog
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
   find_program(GZIP gzip REQUIRED)
   execute_process(COMMAND ${GZIP} -9nf ${licences}/changelog COMMAND_ERROR_IS_FATAL ANY)
   # Only the Debian packages carry these (EXCLUDE_FROM_ALL: CPack installs each component
@@ -244,17 +201,11 @@ the mistakes that have one right answer, exports the languages to
 gettext PO files and imports translations back.")
   # The shared library's package has ldconfig run by a trigger, as Debian does it.
   file(WRITE ${licences}/triggers "activate-noawait ldconfig\n")
-  # A symbols file, made from the linker's list of exports, so that a dependent needs the
-  # release that first had the exports it uses: each names the release that added it.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/src/i18nres.map exports
-       REGEX "^ +[A-Za-z0-9_]+; /\\* since [0-9.]+ \\*/$")
+  # A symbols file, made from the table of exports, so that a dependent needs the release
+  # that first had the exports it uses: each names the release that added it.
+  file(READ ${I18NRES_EXPORT_LISTS}/symbols lines)
   set(symbols "libi18nres.so.${PROJECT_VERSION_MAJOR} libi18nres1 #MINVER#\n")
-  string(APPEND symbols "* Build-Depends-Package: libi18nres-dev\n")
-  foreach(export IN LISTS exports)
-    string(REGEX REPLACE "^ +([A-Za-z0-9_]+); /\\* since ([0-9.]+) \\*/$" "\\1@Base \\2" line
-                         "${export}")
-    string(APPEND symbols " ${line}\n")
-  endforeach()
+  string(APPEND symbols "* Build-Depends-Package: libi18nres-dev\n${lines}")
   file(WRITE ${licences}/symbols "${symbols}")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${licences}/triggers ${licences}/symbols)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)

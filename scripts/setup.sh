@@ -5,7 +5,7 @@
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
-      nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man)
+      nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man python3)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
          clang-tools-14 lld mono-mcs mono-runtime fpc lintian dpkg-dev locales xvfb xauth

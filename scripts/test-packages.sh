@@ -27,8 +27,9 @@ trap 'purge; rm -rf "$work"' EXIT
 dpkg-deb -x build/release/libi18nres1_*.deb "$work/runtime"
 dpkg-deb --ctrl-tarfile build/release/libi18nres1_*.deb | tar -xO ./symbols >"$work/symbols-file"
 awk 'NR > 1 && $1 != "*" { sub(/@.*/, "", $1); print $1 }' "$work/symbols-file" | sort >"$work/symbols"
-for line in "* Build-Depends-Package: libi18nres-dev" " getI18nRes@Base 1.0.0" \
-            " setI18nResEncoding@Base 1.1.0" " getI18nResW@Base 1.1.0" " getI18nResVersion@Base 1.1.0"; do
+# Each row of the table of exports, with its release.
+mapfile -t rows < <(awk -F' [|] ' '/^[0-9]/ { print " " $2 "@Base " $4 }' src/exports.txt)
+for line in "* Build-Depends-Package: libi18nres-dev" "${rows[@]}"; do
   grep -qxF "$line" "$work/symbols-file" || { echo "the symbols file lacks '$line'" >&2; exit 1; }
 done
 nm -D --defined-only "$work"/runtime/usr/lib/*/libi18nres.so.1 | awk '{ print $3 }' | sort >"$work/exports"

@@ -1,5 +1,8 @@
 # Checks the DLL's export and import tables:
-# cmake -DOBJDUMP=objdump -DLIBRARY=i18nres.dll -DPLATFORM=win32|win64 -P this
+# cmake -DOBJDUMP=objdump -DLIBRARY=i18nres.dll -DPLATFORM=win32|win64 -DTABLE=src/exports.txt
+#       -P this
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Exports.cmake)
+i18nres_read_exports(${TABLE})
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
 
 # The export table: "[ N] name" rows under the ordinal/name table, with ordinal base 1.
@@ -12,16 +15,17 @@ foreach(row IN LISTS rows)
   math(EXPR ordinal "${index} + 1")
   list(APPEND exports "${ordinal}=${name}")
 endforeach()
-list(SORT exports)
-if(PLATFORM STREQUAL "win64")  # one calling convention, no decoration
-  set(expected 1=clearI18nResources 2=getI18nRes 3=loadI18nResource 4=loadI18nResources
-               5=freeI18nRes 6=setI18nResEncoding 7=getI18nResW 8=freeI18nResW
-               9=getI18nResVersion)
-else()
-  set(expected 1=_clearI18nResources@0 2=_getI18nRes@12 3=_loadI18nResource@8
-               4=_loadI18nResources@4 5=_freeI18nRes@4 6=_setI18nResEncoding@4
-               7=_getI18nResW@12 8=_freeI18nResW@4 9=_getI18nResVersion@0)
-endif()
+# Sorted by ordinal as numbers, not as strings ("10=" before "2=").
+list(SORT exports COMPARE NATURAL)
+set(expected)
+foreach(name IN LISTS I18NRES_EXPORTS)
+  if(PLATFORM STREQUAL "win64")  # one calling convention, no decoration
+    list(APPEND expected "${I18NRES_${name}_ORDINAL}=${name}")
+  else()
+    i18nres_decorated(${name} decorated)
+    list(APPEND expected "${I18NRES_${name}_ORDINAL}=${decorated}")
+  endif()
+endforeach()
 if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports are [${exports}], expected [${expected}]")
 endif()

@@ -1,4 +1,7 @@
-# Checks that a shared library exports exactly the C API: cmake -DNM=nm -DLIBRARY=lib -P this
+# Checks that a shared library exports exactly the C API's table:
+# cmake -DNM=nm -DLIBRARY=lib -DTABLE=src/exports.txt -P this
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Exports.cmake)
+i18nres_read_exports(${TABLE})
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^\n]+" lines "${listing}")
@@ -8,8 +11,8 @@ foreach(line IN LISTS lines)
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-set(expected clearI18nResources freeI18nRes freeI18nResW getI18nRes getI18nResVersion
-             getI18nResW loadI18nResource loadI18nResources setI18nResEncoding)
+set(expected ${I18NRES_EXPORTS})
+list(SORT expected)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exports are [${names}], expected [${expected}]")
 endif()

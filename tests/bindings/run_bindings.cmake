@@ -1,39 +1,7 @@
-# Checks the Windows entry names that the documents and the bindings give (the README,
-# docs/windows.md, docs/other-languages.md, bindings/) against src/i18nres.def, then compiles
-# the C# and Pascal bindings, rewritten for Linux as the documents say, and runs them
-# against the library.
+# Compiles the C# and Pascal bindings, rewritten for Linux as the documents say, and runs
+# them against the library. (tests/check_api_lists.cmake holds them to the table of exports.)
 # cmake -DSOURCE= -DLIBDIR= -DWORK= -DMCS= -DMONO= -DFPC= -P run_bindings.cmake
 # Without LIBDIR the installed library serves; without FPC only the C# host is run.
-set(readme "")
-foreach(document README.md docs/windows.md docs/other-languages.md bindings/I18nRes.cs
-                 bindings/i18nres.pas)
-  file(READ ${SOURCE}/${document} text)
-  string(APPEND readme "${text}")
-endforeach()
-file(READ ${SOURCE}/src/i18nres.def def)
-
-# The names, and their ordinals, as the DLL exports them.
-string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+ = [A-Za-z0-9]+@[0-9]+ @[0-9]+" exports "${def}")
-set(defined "")
-foreach(export IN LISTS exports)
-  string(REGEX MATCH "^(_[A-Za-z0-9]+@[0-9]+) = [^ ]+ @([0-9]+)$" _ "${export}")
-  list(APPEND defined ${CMAKE_MATCH_1})
-  if(NOT readme MATCHES "\\| ${CMAKE_MATCH_2} \\| `${CMAKE_MATCH_1}` \\|")
-    message(FATAL_ERROR "docs/windows.md's table lacks ordinal ${CMAKE_MATCH_2}, ${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+" named "${readme}")
-list(REMOVE_DUPLICATES named)
-list(SORT named)
-list(SORT defined)
-list(LENGTH defined count)
-if(NOT count EQUAL 9)
-  message(FATAL_ERROR "src/i18nres.def should export nine names, not: ${defined}")
-endif()
-if(NOT named STREQUAL defined)
-  message(FATAL_ERROR "the documents name ${named}; src/i18nres.def exports ${defined}")
-endif()
-
 # A binding, in the Linux form, naming the library as library.
 function(linux_binding file library out)
   file(READ ${SOURCE}/bindings/${file} code)

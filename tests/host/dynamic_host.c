@@ -28,6 +28,11 @@ static FARPROC bindFunction(HMODULE dll, const char* name, WORD ordinal) {
   return byName;
 }
 
+/* Binds the function name, as a pointer of its type, by its entry name and ordinal. */
+#define BIND(name)                                                            \
+  ((__typeof__(&name))(void (*)(void))bindFunction(dll, I18NRES_ENTRY_##name, \
+                                                   I18NRES_ORDINAL_##name))
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   HMODULE dll = LoadLibraryA("i18nres.dll");
@@ -35,14 +40,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot load i18nres.dll\n");
     return 1;
   }
-  ClearFn clear =
-      (ClearFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(clearI18nResources, 0), 1);
-  GetFn get = (GetFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nRes, 12), 2);
-  LoadFileFn loadFile =
-      (LoadFileFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(loadI18nResource, 8), 3);
-  LoadDirFn loadDir =
-      (LoadDirFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(loadI18nResources, 4), 4);
-  FreeFn release = (FreeFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(freeI18nRes, 4), 5);
+  ClearFn clear = BIND(clearI18nResources);
+  GetFn get = BIND(getI18nRes);
+  LoadFileFn loadFile = BIND(loadI18nResource);
+  LoadDirFn loadDir = BIND(loadI18nResources);
+  FreeFn release = BIND(freeI18nRes);
   /* Names the DLL must not export: the other build's, and half-decorated ones. */
 #ifdef _WIN64
   const char* others[] = {"_getI18nRes@12", "getI18nRes@12", "_getI18nRes",
@@ -53,13 +55,15 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < sizeof others / sizeof *others; ++i) {
     check(GetProcAddress(dll, others[i]) == NULL, others[i]);
   }
-  SetEncodingFn setEncoding =
-      (SetEncodingFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(setI18nResEncoding, 4), 6);
-  GetWFn getW = (GetWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nResW, 12), 7);
-  FreeWFn releaseW = (FreeWFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(freeI18nResW, 4), 8);
-  VersionFn version =
-      (VersionFn)(void (*)(void))bindFunction(dll, I18NRES_NAME(getI18nResVersion, 0), 9);
-  check(GetProcAddress(dll, MAKEINTRESOURCEA(10)) == NULL, "no tenth ordinal");
+  SetEncodingFn setEncoding = BIND(setI18nResEncoding);
+  GetWFn getW = BIND(getI18nResW);
+  FreeWFn releaseW = BIND(freeI18nResW);
+  VersionFn version = BIND(getI18nResVersion);
+  /* Every row of the table, by name and ordinal, and no ordinal beyond the last row. */
+#define I18NRES_BIND_ROW(name, ordinal) bindFunction(dll, I18NRES_ENTRY_##name, ordinal);
+  I18NRES_FOR_EACH_EXPORT(I18NRES_BIND_ROW)
+  check(GetProcAddress(dll, MAKEINTRESOURCEA(I18NRES_EXPORT_COUNT + 1)) == NULL,
+        "no ordinal beyond the table's");
   if (failures != 0) return 1;
 
   char* text = (char*)1;

@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   LoadDirFn load =
-      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(loadI18nResources, 4));
-  GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(getI18nRes, 12));
-  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(freeI18nRes, 4));
+      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
+  GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_getI18nRes);
+  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_freeI18nRes);
   if (load == NULL || get == NULL || release == NULL) return 1;
   load(argv[1]);
   char* text = NULL;

@@ -31,9 +31,9 @@ static int cycle(const char* directory) {
   HMODULE dll = LoadLibraryA("i18nres.dll");
   if (dll == NULL) return 1;
   LoadDirFn load =
-      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(loadI18nResources, 4));
-  GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(getI18nRes, 12));
-  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_NAME(freeI18nRes, 4));
+      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
+  GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_getI18nRes);
+  FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_freeI18nRes);
   int failed = load == NULL || get == NULL || release == NULL;
   if (!failed) {
     char* text = NULL;

@@ -1,0 +1,93 @@
+# Checks every hand-written list of the C API against its one table, src/exports.txt: the
+# header declares each row as the table does, the README's table and docs/windows.md's give
+# each row (the latter with its ordinal and both entry names), and both bindings bind each
+# row in both DLLs, with as many parameters as its stdcall name's bytes say.
+# cmake -DSOURCE=<source tree> -P this
+cmake_minimum_required(VERSION 3.20)
+include(${SOURCE}/cmake/Exports.cmake)
+i18nres_read_exports(${SOURCE}/src/exports.txt)
+
+function(read_flat file out)
+  file(READ ${SOURCE}/${file} text)
+  string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+read_flat(include/i18nres/i18nres.h header)
+string(REPLACE " I18NRES_CALL" "" header "${header}")
+string(REPLACE " I18NRES_NOEXCEPT;" ";" header "${header}")
+string(REPLACE "( " "(" header "${header}")
+file(READ ${SOURCE}/README.md readme)
+file(READ ${SOURCE}/docs/windows.md windows)
+file(READ ${SOURCE}/bindings/I18nRes.cs csharp)
+file(READ ${SOURCE}/bindings/i18nres.pas pascal)
+# The C# binding's two classes, and the Pascal unit's two halves.
+string(FIND "${csharp}" "static class X64" x64)
+string(SUBSTRING "${csharp}" 0 ${x64} csharp32)
+string(SUBSTRING "${csharp}" ${x64} -1 csharp64)
+string(FIND "${pascal}" "{$else}" other)
+string(SUBSTRING "${pascal}" 0 ${other} pascal64)
+string(SUBSTRING "${pascal}" ${other} -1 pascal32)
+
+# Checks that the binding in variable part matches pattern, whose group'th group is its
+# parameter list, and that it has as many parameters as the row says.
+function(check_binding part pattern group)
+  if(NOT "${${part}}" MATCHES "${pattern}")
+    set(problems "${problems}\n  ${part} does not bind ${name} as ${pattern}" PARENT_SCOPE)
+    return()
+  endif()
+  # C# separates parameters with ',', Pascal with ';' and with ',' within one group.
+  string(REPLACE ";" "," parameterList "${CMAKE_MATCH_${group}}")
+  string(REGEX REPLACE "[^,]" "" separators "${parameterList}")
+  string(LENGTH "${separators}" count)
+  if(NOT parameterList STREQUAL "")
+    math(EXPR count "${count} + 1")
+  endif()
+  if(NOT count EQUAL parameters)
+    set(problems "${problems}\n  ${part} binds ${name} with ${count} parameters, not ${parameters}"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(problems "")
+set(decorated_names "")
+foreach(name IN LISTS I18NRES_EXPORTS)
+  set(declaration "${I18NRES_${name}_DECLARATION}")
+  set(ordinal ${I18NRES_${name}_ORDINAL})
+  math(EXPR parameters "${I18NRES_${name}_BYTES} / 4")
+  i18nres_decorated(${name} decorated)
+  list(APPEND decorated_names ${decorated})
+  string(FIND "${header}" "${declaration};" at)
+  if(at EQUAL -1)
+    string(APPEND problems "\n  i18nres.h does not declare ${declaration}")
+  endif()
+  string(FIND "${readme}" "| `${declaration}` |" at)
+  if(at EQUAL -1)
+    string(APPEND problems "\n  README.md's table of functions lacks `${declaration}`")
+  endif()
+  string(FIND "${windows}" "| ${ordinal} | `${decorated}` | `${name}` |" at)
+  if(at EQUAL -1)
+    string(APPEND problems "\n  docs/windows.md's table lacks | ${ordinal} | `${decorated}` | `${name}` |")
+  endif()
+  check_binding(csharp32 "EntryPoint = \"${decorated}\"[^;]*extern [^(]*\\(([^)]*)\\)" 1)
+  check_binding(csharp64 "EntryPoint = \"${name}\"[^;]*extern [^(]*\\(([^)]*)\\)" 1)
+  set(pascal_head "[a-zA-Z]+ ${name}(\\(([^)]*)\\))?[^;]*;")
+  check_binding(pascal32 "${pascal_head} stdcall;[ \r\n]+external 'i18nres.dll' name '${decorated}';" 2)
+  check_binding(pascal64 "${pascal_head} cdecl;[ \r\n]+external 'i18nres.dll' name '${name}';" 2)
+endforeach()
+
+# No document or binding names an entry that the table lacks.
+foreach(document README.md docs/windows.md docs/other-languages.md bindings/I18nRes.cs
+                 bindings/i18nres.pas)
+  file(READ ${SOURCE}/${document} text)
+  string(REGEX MATCHALL "_[A-Za-z0-9]+@[0-9]+" named "${text}")
+  list(REMOVE_DUPLICATES named)
+  foreach(entry IN LISTS named)
+    if(NOT entry IN_LIST decorated_names)
+      string(APPEND problems "\n  ${document} names ${entry}, which the table lacks")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "the lists of the C API disagree with src/exports.txt:${problems}")
+endif()

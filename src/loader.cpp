@@ -8,40 +8,56 @@
 
 namespace i18nres {
 
+namespace {
+
+// Registers language and reads the file at path into its new table; with no path, the
+// language is registered as for a file that cannot be opened. shown is the path as the
+// observer is told it.
+void loadLanguageFileAt(Catalogue& catalogue, const platform::Path* path, std::string_view language,
+                        const std::string& shown, LoadObserver* observer) {
+  LanguageTable* table = catalogue.registerLanguage(language);
+  if (table == nullptr) {
+    // The language is loaded already: its table stays, and this file adds nothing.
+    if (observer != nullptr) observer->onFile(shown, language, FileOutcome::AlreadyLoaded);
+    return;
+  }
+  platform::File file;
+  if (path == nullptr || !file.open(*path)) {
+    if (observer != nullptr) observer->onFile(shown, language, FileOutcome::CannotOpen);
+    return;
+  }
+  if (observer != nullptr) observer->onFile(shown, language, FileOutcome::Reading);
+  readLanguageSource(file, *table, observer, kPieceSize, catalogue.encoding());
+  if (observer != nullptr) observer->onFileDone();
+}
+
+}  // namespace
+
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {
   const std::optional<std::string_view> language = languageFromFileName(fileName);
   if (!language) return;
-
   std::string path;
   path.reserve(directory.size() + 1 + fileName.size());
   path.append(directory).append(1, platform::kPathSeparator).append(fileName);
-
-  LanguageTable* table = catalogue.registerLanguage(*language);
-  if (table == nullptr) {
-    // The language is loaded already: its table stays, and this file adds nothing.
-    if (observer != nullptr) observer->onFile(path, *language, FileOutcome::AlreadyLoaded);
-    return;
-  }
-  platform::File file;
-  if (!file.open(path)) {
-    if (observer != nullptr) observer->onFile(path, *language, FileOutcome::CannotOpen);
-    return;
-  }
-  if (observer != nullptr) observer->onFile(path, *language, FileOutcome::Reading);
-  readLanguageSource(file, *table, observer, kPieceSize, catalogue.encoding());
-  if (observer != nullptr) observer->onFileDone();
+  // A narrow name is held to the narrow functions' limit, as a narrow open would be.
+  const platform::Path native = platform::pathFromNarrow(path);
+  loadLanguageFileAt(catalogue, platform::fitsNarrowLimit(native) ? &native : nullptr, *language,
+                     path, observer);
 }
 
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer) {
   const std::string trimmed(platform::withoutTrailingSeparator(directory));
-  std::vector<std::string> passedOver;
-  const std::vector<std::string> names =
-      platform::listLanguageFiles(trimmed, observer != nullptr ? &passedOver : nullptr);
-  for (const std::string& name : passedOver)
-    observer->onPassedOver(trimmed + platform::kPathSeparator + name);
-  for (const std::string& name : names) loadLanguageFile(catalogue, trimmed, name, observer);
+  std::vector<platform::Path> passedOver;
+  const std::vector<platform::Path> names = platform::listLanguageFiles(
+      platform::pathFromNarrow(trimmed), observer != nullptr ? &passedOver : nullptr);
+  for (const platform::Path& name : passedOver)
+    observer->onPassedOver(trimmed + platform::kPathSeparator + platform::narrowFromPath(name));
+  // Each name as the narrow search gives it: a name that the ANSI code page cannot spell
+  // is then opened by that spelling, as a narrow host would open it, and is not found.
+  for (const platform::Path& name : names)
+    loadLanguageFile(catalogue, trimmed, platform::narrowFromPath(name), observer);
 }
 
 }  // namespace i18nres

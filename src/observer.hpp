@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "convert.hpp"
-#include "reader.hpp"
+#include "entry_line.hpp"
 
 namespace i18nres {
 

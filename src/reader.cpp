@@ -14,15 +14,6 @@
 
 namespace i18nres {
 
-std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept {
-  const std::size_t dot = fileName.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
-  // '.' is never a trail byte of a double-byte character; '_' may be.
-  const std::size_t underscore = platform::findWholeCharacter(stem, '_');
-  if (underscore == std::string_view::npos) return std::nullopt;
-  return stem.substr(underscore + 1);
-}
-
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept {
   if (line.empty() || line.front() != '#') return LineKind::NotEntry;
   const char* const end = line.data() + line.size();

@@ -7,6 +7,8 @@
 
 #include "byte_source.hpp"
 #include "convert.hpp"
+#include "entry_line.hpp"
+#include "platform/platform.hpp"
 
 namespace i18nres {
 
@@ -14,23 +16,25 @@ class LanguageTable;
 class LoadObserver;
 
 // The language of a file name: what follows the first '_' once the name is cut at its
-// last '.'. Nothing when there is no '_'. On Windows the '_' is a character of its own of
+// last '.'. Nothing when there is no '_'. Written once for a narrow name and for a name in
+// the platform's path form: on Windows the '_' of a narrow name is a character of its own of
 // the ANSI code page, never the trail byte of a double-byte character.
-std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept;
+template <class Char>
+std::optional<std::basic_string_view<Char>> languageOfFileName(
+    std::basic_string_view<Char> fileName) noexcept {
+  const std::size_t dot = fileName.rfind(Char('.'));
+  const std::basic_string_view<Char> stem =
+      dot == std::basic_string_view<Char>::npos ? fileName : fileName.substr(0, dot);
+  // '.' is never a trail byte of a double-byte character; '_' may be.
+  const std::size_t underscore = platform::findWholeCharacter(stem, Char('_'));
+  if (underscore == std::basic_string_view<Char>::npos) return std::nullopt;
+  return stem.substr(underscore + 1);
+}
 
-// What a line of a language file is. Lines end at LF; nothing else ends them.
-enum class LineKind {
-  Entry,     // '#', key, '=', text
-  NotEntry,  // does not start with '#'
-  NoEquals,  // starts with '#' but holds no '='; skipped
-};
-
-// One entry line split into key and text.
-struct EntryLine {
-  std::string_view key;   // every byte between the '#' and the first '=', NULs included
-  std::string_view text;  // the bytes after that '=', up to the first NUL: a host never
-                          // receives anything past it
-};
+// The language of a narrow file name.
+inline std::optional<std::string_view> languageFromFileName(std::string_view fileName) noexcept {
+  return languageOfFileName(fileName);
+}
 
 // Splits a line that starts with '#' at its first '='. Any other line is no entry.
 LineKind splitEntryLine(std::string_view line, EntryLine& entry) noexcept;

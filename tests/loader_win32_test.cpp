@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "loader.hpp"
 #include "loader_support.hpp"
 #include "platform/platform.hpp"
+#include "reader.hpp"
 #include "support.hpp"
 
 namespace i18nres {
@@ -95,6 +97,29 @@ TEST(WindowsSearch, AFileNameInTheCodePageGivesTheLanguageAfterAWholeUnderscore)
   EXPECT_EQ(platform::findWholeCharacter("\x81\x5F_x", '_'), 2u);
   EXPECT_EQ(platform::findWholeCharacter("a_\x81\x5F", '_'), 1u);
   EXPECT_EQ(platform::findWholeCharacter("\x81\x5F", '_'), std::string_view::npos);
+  // In the wide form of the same name the trail byte is no unit of its own.
+  EXPECT_EQ(languageOfFileName(std::wstring_view(L"\u4E62_ja.properties")), L"ja");
+  EXPECT_EQ(languageOfFileName(std::wstring_view(L"\u4E62.properties")), std::nullopt);
+}
+
+// The narrow loaders open each listed file by the name the ANSI code page gives it, as a
+// narrow host would: a file whose name it cannot spell (Thai, under 936 or 1252) is not
+// read, and its language is the narrow spelling, registered with no texts.
+TEST(WindowsSearch, AFileNameTheCodePageCannotSpellIsNotReadUnderAnotherName) {
+  if (GetACP() == 874) GTEST_SKIP() << "code page 874 spells Thai";
+  TempDir dir;
+  {
+    std::ofstream out(dir.path() / L"lang_\u0E01.properties", std::ios::binary);
+    out << "#a=1\n";
+  }
+  dir.write("lang_en.properties", "#a=en\n");
+  Catalogue catalogue;
+  loadLanguageDirectory(catalogue, dir.str());
+  const std::string spelled = platform::narrowFromPath(L"\u0E01");
+  EXPECT_EQ(languages(catalogue).size(), 2u);
+  ASSERT_NE(catalogue.findLanguage(spelled), nullptr);
+  EXPECT_EQ(catalogue.findLanguage(spelled)->size(), 0u);
+  EXPECT_EQ(text(catalogue, "en", "a"), "en");
 }
 
 }  // namespace

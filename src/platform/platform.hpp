@@ -12,11 +12,32 @@
 
 namespace i18nres::platform {
 
-// Paths are narrow strings, used as they are: bytes on POSIX, and on Windows the
-// process's ANSI code page, the one FindFirstFileA names files in and _sopen takes.
+// Paths inside are in the platform's own form, converted once where they come in: UTF-16
+// on Windows, which names every file the system can name, and bytes on POSIX, as the kernel
+// takes them. Names that a host gives narrow are in the form the narrow file functions take:
+// the process's ANSI code page on Windows, bytes on POSIX.
+#if defined(_WIN32)
+using PathChar = wchar_t;
+#else
+using PathChar = char;
+#endif
+using Path = std::basic_string<PathChar>;
+using PathView = std::basic_string_view<PathChar>;
 
-// The separator that joins a directory and a file name.
+// The separator that joins a directory and a file name (ASCII, so one unit in either form).
 extern const char kPathSeparator;
+
+// A narrow path in the platform's form, as the narrow file functions convert it (the ANSI
+// code page's own substitutes on Windows for bytes it does not map; nothing on POSIX).
+Path pathFromNarrow(std::string_view narrow);
+
+// The narrow form of a path or name, as the narrow file functions give it (on Windows the
+// ANSI code page, with its default character for what it lacks).
+std::string narrowFromPath(PathView path);
+
+// Whether path is short enough for the narrow file functions, which take at most MAX_PATH - 1
+// characters on Windows; always on POSIX.
+bool fitsNarrowLimit(PathView path) noexcept;
 
 // directory without its one trailing separator, if it has one. On Windows a separator
 // is a whole character of the ANSI code page: the trail byte of a double-byte character
@@ -24,21 +45,24 @@ extern const char kPathSeparator;
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept;
 
 // The offset of the first c in text that is a character of its own, or npos. On Windows
-// text is in the ANSI code page, where the trail byte of a double-byte character may be
-// the byte of c (乢 is 81 5F in code page 936, 柔 is 8F 5F in 932).
+// a narrow text is in the ANSI code page, where the trail byte of a double-byte character
+// may be the byte of c (乢 is 81 5F in code page 936, 柔 is 8F 5F in 932); in UTF-16 every
+// unit below U+D800 is a character of its own.
 std::size_t findWholeCharacter(std::string_view text, char c) noexcept;
+#if defined(_WIN32)
+std::size_t findWholeCharacter(std::wstring_view text, wchar_t c) noexcept;
+#endif
 
 // The plain names of the language files (lang_*.properties, letter case ignored) in
 // directory, in the order in which they are to be loaded. Entries that are directories,
 // or otherwise not files that can be read, are left out; passedOver, when given, gets
 // their names. Empty when directory cannot be searched.
-std::vector<std::string> listLanguageFiles(const std::string& directory,
-                                           std::vector<std::string>* passedOver = nullptr);
+std::vector<Path> listLanguageFiles(const Path& directory, std::vector<Path>* passedOver = nullptr);
 
 // What a path names, links followed: nothing, a regular file, or something else (a
 // directory, a FIFO, a device), which is never read.
 enum class PathKind { Missing, RegularFile, Other };
-PathKind pathKind(const std::string& path) noexcept;
+PathKind pathKind(const Path& path) noexcept;
 
 // The name, as libiconv takes it, of the process's ANSI code page ("CP936" on a Chinese
 // Windows); nothing where there is no such code page.
@@ -86,7 +110,7 @@ class File final : public ByteSource {
   File& operator=(const File&) = delete;
 
   // Opens path as a readable file without blocking on it; false when it cannot.
-  bool open(const std::string& path);
+  bool open(const Path& path);
 
   std::size_t read(char* buffer, std::size_t size) override;
   std::size_t expectedSize() const override { return size_; }

@@ -21,6 +21,12 @@ namespace i18nres::platform {
 
 const char kPathSeparator = '/';
 
+Path pathFromNarrow(std::string_view narrow) { return Path(narrow); }
+
+std::string narrowFromPath(PathView path) { return std::string(path); }
+
+bool fitsNarrowLimit(PathView /*path*/) noexcept { return true; }
+
 std::size_t findWholeCharacter(std::string_view text, char c) noexcept { return text.find(c); }
 
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
@@ -46,9 +52,8 @@ struct DirCloser {
 
 }  // namespace
 
-std::vector<std::string> listLanguageFiles(const std::string& directory,
-                                           std::vector<std::string>* passedOver) {
-  std::vector<std::string> names;
+std::vector<Path> listLanguageFiles(const Path& directory, std::vector<Path>* passedOver) {
+  std::vector<Path> names;
   const std::string base = directory + kPathSeparator;
   std::unique_ptr<DIR, DirCloser> dir(opendir(base.c_str()));
   if (!dir) return names;
@@ -67,7 +72,7 @@ std::vector<std::string> listLanguageFiles(const std::string& directory,
   return names;
 }
 
-PathKind pathKind(const std::string& path) noexcept {
+PathKind pathKind(const Path& path) noexcept {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
@@ -139,7 +144,7 @@ File::~File() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-bool File::open(const std::string& path) {
+bool File::open(const Path& path) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;

@@ -1,4 +1,5 @@
-// Directory search and file reading on Windows, through the narrow (ANSI) interfaces.
+// Directory search and file reading on Windows, through the wide (UTF-16) interfaces; a
+// narrow name is converted once, as the narrow interfaces would convert it.
 #define _CRT_RAND_S  // rand_s, from the C runtime the DLL imports already
 #include <windows.h>
 
@@ -29,6 +30,38 @@ struct SearchCloser {
 
 }  // namespace
 
+namespace {
+
+// The code page the narrow file functions read names in: the ANSI one unless a host has
+// asked for the OEM one (SetFileApisToOEM).
+UINT fileCodePage() noexcept { return AreFileApisANSI() ? CP_ACP : CP_OEMCP; }
+
+}  // namespace
+
+Path pathFromNarrow(std::string_view narrow) {
+  if (narrow.empty()) return {};
+  const int size = static_cast<int>(std::min<std::size_t>(narrow.size(), INT_MAX));
+  const int length = MultiByteToWideChar(fileCodePage(), 0, narrow.data(), size, nullptr, 0);
+  Path path(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(fileCodePage(), 0, narrow.data(), size, path.data(), length);
+  return path;
+}
+
+std::string narrowFromPath(PathView path) {
+  if (path.empty()) return {};
+  const int size = static_cast<int>(std::min<std::size_t>(path.size(), INT_MAX));
+  const int length =
+      WideCharToMultiByte(fileCodePage(), 0, path.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(fileCodePage(), 0, path.data(), size, narrow.data(), length, nullptr,
+                      nullptr);
+  return narrow;
+}
+
+bool fitsNarrowLimit(PathView path) noexcept { return path.size() < MAX_PATH; }
+
+std::size_t findWholeCharacter(std::wstring_view text, wchar_t c) noexcept { return text.find(c); }
+
 std::size_t findWholeCharacter(std::string_view text, char c) noexcept {
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == c) return i;
@@ -50,12 +83,13 @@ std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
   return directory;
 }
 
-std::vector<std::string> listLanguageFiles(const std::string& directory,
-                                           std::vector<std::string>* passedOver) {
-  std::vector<std::string> names;
-  const std::string pattern = directory + "\\lang_*.properties";
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+std::vector<Path> listLanguageFiles(const Path& directory, std::vector<Path>* passedOver) {
+  std::vector<Path> names;
+  const Path pattern = directory + L"\\lang_*.properties";
+  // Past MAX_PATH only the \\?\ form names a path, as on a Windows without long paths.
+  if (pattern.size() >= MAX_PATH && pattern.rfind(L"\\\\?\\", 0) != 0) return names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   const std::unique_ptr<void, SearchCloser> closer(search);
   do {
@@ -64,12 +98,12 @@ std::vector<std::string> listLanguageFiles(const std::string& directory,
     } else if (passedOver != nullptr) {
       passedOver->emplace_back(found.cFileName);
     }
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   return names;
 }
 
-PathKind pathKind(const std::string& path) noexcept {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+PathKind pathKind(const Path& path) noexcept {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
@@ -119,9 +153,9 @@ File::~File() {
   if (descriptor_ != -1) _close(descriptor_);
 }
 
-bool File::open(const std::string& path) {
+bool File::open(const Path& path) {
   // Binary mode, and other readers and writers are not locked out.
-  const int descriptor = _sopen(path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
+  const int descriptor = _wsopen(path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
   if (descriptor == -1) return false;
   descriptor_ = descriptor;
   const __int64 length = _filelengthi64(descriptor);

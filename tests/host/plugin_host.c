@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot load plugins\\i18nres.dll\n");
     return 1;
   }
-  LoadDirFn load =
-      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
+  LoadDirFn load = (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
   GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_getI18nRes);
   FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_freeI18nRes);
   if (load == NULL || get == NULL || release == NULL) return 1;

@@ -30,8 +30,7 @@ static SIZE_T privateBytes(void) {
 static int cycle(const char* directory) {
   HMODULE dll = LoadLibraryA("i18nres.dll");
   if (dll == NULL) return 1;
-  LoadDirFn load =
-      (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
+  LoadDirFn load = (LoadDirFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_loadI18nResources);
   GetFn get = (GetFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_getI18nRes);
   FreeFn release = (FreeFn)(void (*)(void))GetProcAddress(dll, I18NRES_ENTRY_freeI18nRes);
   int failed = load == NULL || get == NULL || release == NULL;

@@ -10,6 +10,7 @@
 #include "loader.hpp"
 #include "observer.hpp"
 #include "placeholders.hpp"
+#include "reader.hpp"
 #include "shown.hpp"
 #include "utf8.hpp"
 

@@ -172,7 +172,8 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
       read != nullptr ? read->path : joinPath(directory, "lang_" + language + ".properties");
   if (pending.count(path) == 0) {
     // The loader leaves out a FIFO or a device; import neither opens nor replaces it.
-    if (read == nullptr && platform::pathKind(path) == platform::PathKind::Other) {
+    if (read == nullptr &&
+        platform::pathKind(platform::pathFromNarrow(path)) == platform::PathKind::Other) {
       err << "i18nres: " << path << ": not a regular file; nothing is imported into it\n";
       return kExitCannotRun;
     }

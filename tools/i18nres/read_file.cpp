@@ -7,7 +7,8 @@ namespace i18nres::tool {
 
 ReadOutcome readFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  switch (platform::pathKind(path)) {
+  const platform::Path native = platform::pathFromNarrow(path);
+  switch (platform::pathKind(native)) {
     case platform::PathKind::Missing:
       return ReadOutcome::Missing;
     case platform::PathKind::Other:
@@ -16,7 +17,7 @@ ReadOutcome readFile(const std::string& path, std::string& bytes) {
       break;
   }
   platform::File file;
-  if (!file.open(path)) return ReadOutcome::CannotRead;
+  if (!file.open(native)) return ReadOutcome::CannotRead;
   BoundedSource source(file);
   char chunk[65536];
   for (std::size_t got; (got = source.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);

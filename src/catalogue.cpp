@@ -3,7 +3,7 @@
 namespace i18nres {
 
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
-  if (index_.exact(language) != nullptr) return nullptr;
+  if (index_.findRemembering(language) != nullptr) return nullptr;
   const auto added = languages_.try_emplace(std::string(language)).first;
   try {
     index_.add(*added);

@@ -32,30 +32,24 @@ class Catalogue {
 
   // Returns the table of exactly this language, or null.
   const LanguageTable* findLanguage(std::string_view language) const noexcept {
-    const Language* held = index_.exact(language);
+    const Language* held = index_.findRemembering(language);
     return held == nullptr ? nullptr : &held->second;
   }
 
   // The fallback rule: the language that answers for language is that language when it
   // is loaded, else the fallback language, even when that lacks the key; null when
   // neither is loaded. A loaded language never falls back, not even when it is empty.
-  const Language* answering(std::string_view language) const noexcept {
-    return orFallback(index_.exact(language));
-  }
-  // The same for a host's NUL-terminated language name.
-  const Language* answering(const char* language) const noexcept {
-    return orFallback(index_.exact(language));
+  // language is a host's NUL-terminated name or any string of bytes (LanguageIndex).
+  template <typename Name>
+  const Language* answering(const Name& language) const noexcept {
+    return orFallback(index_.findRemembering(language));
   }
 
   // Looks key up in the language that answers for language: a view whose data() is null
   // when nothing is found. The key's hash comes first: it does not wait for the language,
   // so the two overlap.
-  std::string_view textOf(std::string_view language, std::string_view key) const noexcept {
-    const KeyHash hash = LanguageTable::hashOf(key);
-    return textIn(answering(language), key, hash);
-  }
-  // The same for a host's NUL-terminated language name.
-  std::string_view textOf(const char* language, std::string_view key) const noexcept {
+  template <typename Name>
+  std::string_view textOf(const Name& language, std::string_view key) const noexcept {
     const KeyHash hash = LanguageTable::hashOf(key);
     return textIn(answering(language), key, hash);
   }
@@ -66,7 +60,8 @@ class Catalogue {
     StoredText stored;
     const LanguageTable* table = nullptr;
   };
-  Found storedTextOf(const char* language, std::string_view key) const noexcept {
+  template <typename Name>
+  Found storedTextOf(const Name& language, std::string_view key) const noexcept {
     const KeyHash hash = LanguageTable::hashOf(key);
     const Language* answer = answering(language);
     if (answer == nullptr) return {};

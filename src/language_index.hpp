@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,9 +22,10 @@ using Language = std::pair<const std::string, LanguageTable>;
 //
 // - Up to kListed languages are compared one by one from a list held in the index itself;
 //   beyond that, an open-addressing hash of the names, at most half full.
-// - It remembers the language that exact() found last: hosts mostly ask in one language,
-//   which is then matched by its name alone. exact() is the only function that writes that
-//   memory, and only when what it found differs from it; add() and clear() forget it.
+// - It remembers the language that findRemembering() found last: hosts mostly ask in one
+//   language, which is then matched by its name alone. findRemembering() is the only
+//   function that writes that memory, and only when what it found differs from it; add()
+//   and clear() forget it.
 class LanguageIndex {
  public:
   LanguageIndex() = default;
@@ -35,19 +38,20 @@ class LanguageIndex {
   // Throws when memory is short, and keeps the index as it was.
   void add(const Language& language);
 
-  // The language of exactly this name, or null; the language found last is tried first,
-  // and becomes the one found. Inline: every lookup starts here.
-  [[gnu::always_inline]] const Language* exact(std::string_view name) const noexcept {
+  // The language of exactly this name, or null. The language found last is tried first, and
+  // what this finds is remembered for the next call: the one thing a lookup writes, as a
+  // relaxed atomic, so that concurrent lookups stay safe. Inline: every lookup starts here.
+  // A host's NUL-terminated name is compared with the remembered one by strcmp, unmeasured
+  // (measuring it first costs a 1,000-key hit about 5 %); any other name as its bytes.
+  template <typename Name>
+  [[gnu::always_inline]] const Language* findRemembering(const Name& name) const noexcept {
     const Language* last = lastFound_.load(std::memory_order_relaxed);
-    if (last != nullptr && sameBytes(last->first, name)) return last;
-    return search(name);
-  }
-  // The same for a host's NUL-terminated name: one strcmp with the language found last,
-  // where a string_view would take a strlen and then a comparison.
-  [[gnu::always_inline]] const Language* exact(const char* name) const noexcept {
-    const Language* last = lastFound_.load(std::memory_order_relaxed);
-    if (last != nullptr && std::strcmp(last->first.c_str(), name) == 0) return last;
-    return search(name);
+    if constexpr (std::is_convertible_v<const Name&, const char*>) {
+      if (last != nullptr && std::strcmp(last->first.c_str(), name) == 0) return last;
+    } else {
+      if (last != nullptr && sameBytes(last->first, std::string_view(name))) return last;
+    }
+    return search(std::string_view(name));
   }
 
   // Forgets every language.
@@ -75,8 +79,8 @@ class LanguageIndex {
   Listed listed_[kListed] = {};       // up to kListed languages, while there are no more
   std::size_t listedCount_ = 0;
   std::vector<Slot> hashed_;  // the hash of names, once there are more; else empty
-  // The language found last. Only ever a language of the index whose name holds no NUL (so
-  // that strcmp compares it whole with a host's name), and null when there is none.
+  // The language found last. Only ever a language of the index whose name holds no NUL (no
+  // host's NUL-terminated name could ask for another), and null when there is none.
   mutable std::atomic<const Language*> lastFound_{nullptr};
 };
 

@@ -67,6 +67,12 @@ static_assert(kArenaLimit <= std::numeric_limits<std::uint32_t>::max(),
 
 // A record's lengths are 16 bits each, or this mark and 32 bits each.
 constexpr std::uint16_t kLongRecord = 0xFFFF;
+// The bytes of each form of header: two lengths of a byte; kLargerHeader and two of 16 bits;
+// kLargerHeader, the mark twice and two of 32 bits.
+constexpr std::size_t kTinyHeader = 2;
+constexpr std::size_t kShortHeader = 1 + 2 * sizeof(std::uint16_t);
+constexpr std::size_t kLongHeader = 1 + 2 * sizeof(std::uint16_t) + 2 * sizeof(std::uint32_t);
+static_assert(kShortHeader == 5 && kLongHeader == 13, "recordAt reads the headers so");
 constexpr std::size_t kFilterBytes = 12;  // for each group
 // The top bit of a record's text length marks a text stored encoded; the rest is the length.
 constexpr std::uint16_t kEncodedShort = 0x8000;
@@ -130,10 +136,55 @@ bool LanguageTable::isShortRecord(std::size_t keyLength, std::size_t textLength)
 }
 
 std::size_t LanguageTable::recordSize(std::size_t keyLength, std::size_t textLength) noexcept {
-  const std::size_t header = isTinyRecord(keyLength, textLength)    ? 2
-                             : isShortRecord(keyLength, textLength) ? 5
-                                                                    : 13;
+  const std::size_t header = isTinyRecord(keyLength, textLength)    ? kTinyHeader
+                             : isShortRecord(keyLength, textLength) ? kShortHeader
+                                                                    : kLongHeader;
   return header + keyLength + textLength;
+}
+
+char* LanguageTable::writeTinyHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                                     bool encoded) noexcept {
+  record[0] = static_cast<char>(keyLength);
+  record[1] = static_cast<char>(textLength | (encoded ? kEncodedTiny : 0));
+  return record + kTinyHeader;
+}
+
+char* LanguageTable::writeShortHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                                      bool encoded) noexcept {
+  record[0] = static_cast<char>(kLargerHeader);
+  const std::uint16_t lengths[2] = {
+      static_cast<std::uint16_t>(keyLength),
+      static_cast<std::uint16_t>(textLength | (encoded ? kEncodedShort : 0))};
+  std::memcpy(record + 1, lengths, sizeof lengths);
+  return record + kShortHeader;
+}
+
+char* LanguageTable::writeLongHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                                     bool encoded) noexcept {
+  record[0] = static_cast<char>(kLargerHeader);
+  const std::uint16_t marks[2] = {kLongRecord, kLongRecord};
+  const std::uint32_t lengths[2] = {
+      static_cast<std::uint32_t>(keyLength),
+      static_cast<std::uint32_t>(textLength | (encoded ? kEncodedLong : 0))};
+  std::memcpy(record + 1, marks, sizeof marks);
+  std::memcpy(record + 1 + sizeof marks, lengths, sizeof lengths);
+  return record + kLongHeader;
+}
+
+char* LanguageTable::writeHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                                 bool encoded) noexcept {
+  if (isTinyRecord(keyLength, textLength))
+    return writeTinyHeader(record, keyLength, textLength, encoded);
+  if (isShortRecord(keyLength, textLength))
+    return writeShortHeader(record, keyLength, textLength, encoded);
+  return writeLongHeader(record, keyLength, textLength, encoded);
+}
+
+LanguageTable::Group* LanguageTable::ownIndex() noexcept {
+  assert(indexBlock_);
+  // index_ is const for the lookups, which may also find kNoKeys there; once the table has
+  // a block of its own, index_ points into it.
+  return const_cast<Group*>(index_);
 }
 
 LanguageTable::Record LanguageTable::recordAt(const char* record) noexcept {
@@ -276,40 +327,19 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
     if (rehashIndex(groupsFor(2 * (size_ + 1)), false)) becomeKeyed();
     if (keyed_) hash = keyedHash(key);
   }
-  // isNewKey made an index of the table's own, which index_ points at.
-  auto* groups = const_cast<Group*>(index_);
+  // isNewKey made an index of the table's own.
+  Group* groups = ownIndex();
   std::size_t slot = placeFor(groups, groupCount_, hash);
   if (!keyed_ && tooFar(slot, hash, groupCount_)) [[unlikely]] {
     // Keys crowd one place under hashKey: from now on the table hashes by keyedHash. The
     // groups that the key passed are marked, which only makes a miss look one group further.
     becomeKeyed();
     hash = keyedHash(key);
-    groups = const_cast<Group*>(index_);
+    groups = ownIndex();
     slot = placeFor(groups, groupCount_, hash);
   }
 
-  char* record = arena_.get() + used_;
-  if (isTinyRecord(key.size(), text.size())) {
-    record[0] = static_cast<char>(key.size());
-    record[1] = static_cast<char>(text.size() | (stored.encoded ? kEncodedTiny : 0));
-    record += 2;
-  } else if (isShortRecord(key.size(), text.size())) {
-    *record++ = static_cast<char>(kLargerHeader);
-    const std::uint16_t lengths[2] = {
-        static_cast<std::uint16_t>(key.size()),
-        static_cast<std::uint16_t>(text.size() | (stored.encoded ? kEncodedShort : 0))};
-    std::memcpy(record, lengths, 4);
-    record += 4;
-  } else {
-    *record++ = static_cast<char>(kLargerHeader);
-    const std::uint16_t marks[2] = {kLongRecord, kLongRecord};
-    const std::uint32_t lengths[2] = {
-        static_cast<std::uint32_t>(key.size()),
-        static_cast<std::uint32_t>(text.size() | (stored.encoded ? kEncodedLong : 0))};
-    std::memcpy(record, marks, 4);
-    std::memcpy(record + 4, lengths, 8);
-    record += 12;
-  }
+  char* const record = writeHeader(arena_.get() + used_, key.size(), text.size(), stored.encoded);
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
   fillSlot(groups, groupCount_, slot, hash, used_);
@@ -372,6 +402,15 @@ void LanguageTable::reserve(std::size_t entries, std::size_t recordBytes) {
   }
 }
 
+void LanguageTable::reserveFor(std::size_t entryLines, std::size_t fileBytes) {
+  // An entry line ('#', key, '=', text, LF) holds its key and text and at least two bytes
+  // more, so its record takes at most its bytes, less two, and a short header; a long header
+  // takes more only for a text of kEncodedShort bytes or more, or a key longer still.
+  const std::size_t longRecords = fileBytes / kEncodedShort + 1;
+  reserve(entryLines,
+          fileBytes + (kShortHeader - 2) * entryLines + (kLongHeader - kShortHeader) * longRecords);
+}
+
 void LanguageTable::finish() noexcept {
   if (finished_) return;
   finished_ = true;
@@ -396,8 +435,7 @@ void LanguageTable::finish() noexcept {
   // An index that the read reserved on small pages and that fits: onto huge pages, which
   // a lookup of a large table then finds in the TLB, now that its entries are known.
   if (!fittedIndex_ && groupCount_ <= fits + fits / 8) {
-    platform::settleOnHugePages(const_cast<Group*>(index_),
-                                groupCount_ * (sizeof(Group) + kFilterBytes));
+    platform::settleOnHugePages(ownIndex(), groupCount_ * (sizeof(Group) + kFilterBytes));
   }
   if (used_ == capacity_) return;
   // A smaller block: realloc gives the tail back, mostly without moving anything.

@@ -132,6 +132,9 @@ class LanguageTable {
   // so that a file read into the table needs no regrowth. A hint: too little is grown. On
   // an allocation failure it throws and leaves the table as it was.
   void reserve(std::size_t entries, std::size_t recordBytes);
+  // The same for this many more entry lines taking fileBytes bytes of a language file: the
+  // table alone knows what its records take beyond the lines' own bytes.
+  void reserveFor(std::size_t entryLines, std::size_t fileBytes);
 
   // Gives back, once a file is read, what was reserved for it and not used: the arena's
   // tail, and an index made for many more entries than came (made anew to fit them).
@@ -186,6 +189,18 @@ class LanguageTable {
   // The bytes a record of this key and text takes.
   static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
   static Record recordAt(const char* record) noexcept;
+  // Writes the header of a record of key and text at record in the form its lengths take,
+  // and returns where the key goes.
+  static char* writeHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                           bool encoded) noexcept;
+  static char* writeTinyHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                               bool encoded) noexcept;
+  static char* writeShortHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                                bool encoded) noexcept;
+  static char* writeLongHeader(char* record, std::size_t keyLength, std::size_t textLength,
+                               bool encoded) noexcept;
+  // The table's own index, to write into: only once it has one (indexBlock_ set).
+  Group* ownIndex() noexcept;
   // Returns whether key is new, and makes sure there is an index. hash is hashOf(key), and
   // becomes the table's hash of key (keyedHash once the table is keyed).
   bool isNewKey(std::string_view key, KeyHash& hash);

@@ -54,12 +54,11 @@ struct EntryLineCounter {
 };
 
 // Makes room in table for every entry that a file of this many bytes and entry lines
-// holds: a record is at most its line with its '#' and '=' given up for a header of five
-// bytes, and the long header of thirteen needs a 64 KiB line. Only a hint: when there is
-// no memory for it, the table grows as the entries come, and keeps what fits.
+// holds. Only a hint: when there is no memory for it, the table grows as the entries come,
+// and keeps what fits.
 void reserveFor(LanguageTable& table, std::size_t entryLines, std::size_t bytes) noexcept {
   try {
-    table.reserve(entryLines, bytes + 3 * entryLines + 13 * (bytes / 0xFFFF + 1));
+    table.reserveFor(entryLines, bytes);
   } catch (const std::exception&) {
     // Nothing was changed; the entries find their room one by one.
   }
@@ -205,48 +204,57 @@ std::size_t fill(ByteSource& source, const PieceBuffer& buffer) {
   return held;
 }
 
-// Reads a file larger than buffer, which holds its first held bytes: sizes the table for
+// The end of the last line that ends in buffer's first filled bytes, searching back no
+// further than from, before which no LF lies; 0 when no line ends there.
+std::size_t endOfLastLine(const PieceBuffer& buffer, std::size_t from,
+                          std::size_t filled) noexcept {
+  std::size_t end = filled;
+  while (end > from && buffer.data()[end - 1] != '\n') --end;
+  return end > from ? end : 0;
+}
+
+// Reads a file larger than buffer, which holds its first filled bytes: sizes the table for
 // as many entry lines as the first piece has for its bytes, over the size the source
 // expects, a sixteenth more, then reads on, each piece up to its last LF. One pass: a file
 // whose entries are not spread alike makes the table grow as they come, or finish() make
 // its index anew to fit.
-void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t held, LineReader& lines,
+void readInPieces(ByteSource& source, PieceBuffer& buffer, std::size_t filled, LineReader& lines,
                   LanguageTable& table) {
   EntryLineCounter counter;
-  counter.count(std::string_view(buffer.data(), held));
-  const std::size_t bytes = std::max(source.expectedSize(), held);
-  const double perByte = static_cast<double>(counter.lines) / static_cast<double>(held);
+  counter.count(std::string_view(buffer.data(), filled));
+  const std::size_t bytes = std::max(source.expectedSize(), filled);
+  const double perByte = static_cast<double>(counter.lines) / static_cast<double>(filled);
   reserveFor(table, static_cast<std::size_t>(perByte * static_cast<double>(bytes) * 1.0625) + 16,
              bytes);
 
-  std::size_t start = 0;   // where in the file the buffer starts
-  std::size_t end = held;  // the bytes the buffer holds
-  held = 0;                // of which a line not yet complete
+  // The buffer holds filled bytes of the file from offset start on; its first searched bytes
+  // are the start of a line whose LF has not come yet.
+  std::size_t start = 0;
+  std::size_t searched = 0;
+  // Ends when the source gives no more: at the end of the file, at a read error, or past the
+  // size it gave (BoundedSource).
   for (;;) {
-    std::size_t complete = end;
-    while (complete > held && buffer.data()[complete - 1] != '\n') --complete;
-    if (complete == held) {  // no line ends in what came
-      held = end;
-    } else {
+    if (const std::size_t complete = endOfLastLine(buffer, searched, filled); complete != 0) {
       lines.read(std::string_view(buffer.data(), complete));
-      std::memmove(buffer.data(), buffer.data() + complete, end - complete);
-      held = end - complete;
+      std::memmove(buffer.data(), buffer.data() + complete, filled - complete);
+      filled -= complete;
       start += complete;
     }
-    if (held == buffer.size()) {  // a line longer than the buffer
+    if (filled == buffer.size()) {  // a line longer than the buffer
       if (lines.passingOver() || buffer.data()[0] != '#') {
-        lines.passOver(std::string_view(buffer.data(), held));
-        start += held;
-        held = 0;
+        lines.passOver(std::string_view(buffer.data(), filled));
+        start += filled;
+        filled = 0;
       } else {
-        buffer.grow(held, bytes > start ? bytes - start : 0);
+        buffer.grow(filled, bytes > start ? bytes - start : 0);
       }
     }
-    const std::size_t got = source.read(buffer.data() + held, buffer.size() - held);
+    searched = filled;
+    const std::size_t got = source.read(buffer.data() + filled, buffer.size() - filled);
     if (got == 0) break;
-    end = held + got;
+    filled += got;
   }
-  lines.read(std::string_view(buffer.data(), held));  // the last line
+  lines.read(std::string_view(buffer.data(), filled));  // the last line
 }
 
 // Reads every line of file into table, through a buffer of at most pieceSize bytes.
@@ -255,14 +263,14 @@ void readLines(ByteSource& file, LanguageTable& table, LoadObserver* observer,
   BoundedSource source(file);
   PieceBuffer buffer(std::min(pieceSize, std::max<std::size_t>(source.expectedSize() + 1, 4096)));
   LineReader lines(table, observer, encoding);
-  const std::size_t held = fill(source, buffer);
-  if (held < buffer.size()) {  // the whole file in one piece
+  const std::size_t filled = fill(source, buffer);
+  if (filled < buffer.size()) {  // the whole file in one piece
     EntryLineCounter counter;
-    counter.count(std::string_view(buffer.data(), held));
-    reserveFor(table, counter.lines, held);
-    lines.read(std::string_view(buffer.data(), held));
+    counter.count(std::string_view(buffer.data(), filled));
+    reserveFor(table, counter.lines, filled);
+    lines.read(std::string_view(buffer.data(), filled));
   } else {
-    readInPieces(source, buffer, held, lines, table);
+    readInPieces(source, buffer, filled, lines, table);
   }
 }
 

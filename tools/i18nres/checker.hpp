@@ -28,6 +28,17 @@ struct Finding {
   Severity severity() const noexcept { return type->severity; }
 };
 
+// A finding of this kind at one line of one file.
+inline Finding makeFinding(const std::string& file, std::size_t line, FindingKind kind,
+                           std::string message) {
+  Finding finding;
+  finding.file = file;
+  finding.line = line;
+  finding.type = &findingType(kind);
+  finding.message = std::move(message);
+  return finding;
+}
+
 // What one language ends up with.
 struct LanguageSummary {
   std::string language;

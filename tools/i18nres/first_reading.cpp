@@ -1,0 +1,102 @@
+#include "first_reading.hpp"
+
+#include <set>
+
+#include "loader.hpp"
+#include "observer.hpp"
+#include "shown.hpp"
+
+namespace i18nres::tool {
+
+namespace {
+
+// Notes which texts end in a CR, which file each language comes from, and the fallback
+// language's placeholders.
+class FactGatherer : public LoadObserver {
+ public:
+  explicit FactGatherer(FirstReading& reading) : reading_(reading) {}
+
+  void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
+    current_ = outcome == FileOutcome::AlreadyLoaded ? nullptr : &reading_.facts[path];
+    fallback_ = current_ != nullptr && language.empty();
+    if (outcome != FileOutcome::AlreadyLoaded) reading_.fileOf.emplace(language, path);
+  }
+  void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
+               const ConvertedText& /*converted*/) override {
+    if (fallback_ && mayHoldPlaceholders(text))
+      reading_.fallbackPlaceholders.emplace(std::string(key), placeholdersOf(text));
+    if (current_ == nullptr || text.empty() || text.back() != '\r') return;
+    if (current_->crLines++ == 0) current_->firstCrLine = place.number;
+  }
+
+ private:
+  FirstReading& reading_;
+  FileFacts* current_ = nullptr;
+  bool fallback_ = false;  // the current file is the fallback language's
+};
+
+// The keys each language lacks, at the first line of its file.
+void findMissingKeys(const Report& report, FirstReading& reading) {
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    const std::size_t missing = report.allKeys.size() - table.size();  // its keys are in the union
+    if (language.empty() || missing == 0) continue;
+    std::string list;
+    for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
+      list += (list.empty() ? ": " : ", ") + shown(key);
+    if (missing > kMissingKeysShown)
+      list += " and " + std::to_string(missing - kMissingKeysShown) + " more";
+    const std::string& file = reading.fileOf[language];
+    Finding finding = makeFinding(file, 1, FindingKind::MissingKeys,
+                                  plural(missing, "key") + " of other languages " +
+                                      (missing == 1 ? "is" : "are") + " missing from '" +
+                                      shown(language) + "' (a lookup there gives null)");
+    finding.detail = list;
+    finding.facts["missing"] = static_cast<std::int64_t>(missing);
+    reading.findings[file].push_back(std::move(finding));
+  }
+}
+
+// The keys each language has that the fallback lacks: the program no longer asks for them.
+void findKeysNotInFallback(const Report& report, FirstReading& reading) {
+  const LanguageTable* fallback = report.catalogue.findLanguage("");
+  if (fallback == nullptr) return;
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    if (language.empty()) continue;
+    std::size_t count = 0;
+    std::string list;  // the first few, in key order
+    for (std::string_view key : table.keys()) {
+      if (asOptional(fallback->textOf(key))) continue;
+      if (++count <= kMissingKeysShown) list += (list.empty() ? ": " : ", ") + shown(key);
+    }
+    if (count == 0) continue;
+    if (count > kMissingKeysShown)
+      list += " and " + std::to_string(count - kMissingKeysShown) + " more";
+    const std::string& file = reading.fileOf[language];
+    Finding finding = makeFinding(file, 1, FindingKind::NotInFallback,
+                                  plural(count, "key") + " of '" + shown(language) + "' " +
+                                      (count == 1 ? "is" : "are") +
+                                      " not in the fallback language, whose keys are the "
+                                      "program's (export makes them obsolete)");
+    finding.detail = list;
+    finding.facts["keys"] = static_cast<std::int64_t>(count);
+    reading.findings[file].push_back(std::move(finding));
+  }
+}
+
+}  // namespace
+
+FirstReading readFirst(Report& report, const std::string& directory) {
+  FirstReading reading;
+  FactGatherer gatherer(reading);
+  loadLanguageDirectory(report.catalogue, directory, &gatherer);
+  std::set<std::string> allKeys;
+  for (const auto& [language, table] : report.catalogue.languages()) {
+    for (std::string_view key : table.keys()) allKeys.emplace(key);
+  }
+  report.allKeys.assign(allKeys.begin(), allKeys.end());
+  findMissingKeys(report, reading);
+  findKeysNotInFallback(report, reading);
+  return reading;
+}
+
+}  // namespace i18nres::tool

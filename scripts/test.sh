@@ -4,6 +4,9 @@
 # Windows DLLs under Wine, and the zips' reproducibility.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The presets leave parallelism to the environment; by default every core of this machine.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 scripts/setup.sh all
 # Debian's real translations, for the suites that check every text the library hands out.
 scripts/real-texts.sh build/real-texts

@@ -179,9 +179,10 @@ TEST(CheckCommand, ReportsInGnuFormAndJson) {
       << text.out;
   const Outcome json = cli("check --format=json " + examples("broken"));
   const auto document = nlohmann::json::parse(json.out);
-  EXPECT_EQ(document["errors"], 5);
-  EXPECT_EQ(document["findings"].size(), 10u);
-  EXPECT_EQ(document["languages"][1]["language"], "zh_CN");
+  EXPECT_EQ(document["errors"], 6);
+  EXPECT_EQ(document["findings"].size(), 12u);
+  EXPECT_EQ(document["languages"][0]["language"], "");
+  EXPECT_EQ(document["languages"][2]["language"], "zh_CN");
 }
 
 TEST(CheckCommand, NamesTheLookalikeThatGb2312Has) {

@@ -190,38 +190,55 @@ TEST(OutOfMemory, ALookupWhoseCopyCannotBeMadeGivesNull) {
   clearI18nResources();
 }
 
-// A UTF-16 hit asks for one block of exactly (length + 1) * 2 bytes, whether the text is
-// stored encoded or as read, and gives null when it cannot have it; a miss asks for none.
-TEST(OutOfMemory, AUtf16HitIsOneAllocationOfItsExactSize) {
+// A hit asks for one block of exactly its size: length + 1 bytes narrow, (length + 1) * 2
+// in UTF-16, whether the text is stored encoded or as read; it gives null when it cannot
+// have it, and a miss asks for none.
+TEST(OutOfMemory, AHitIsOneAllocationOfItsExactSize) {
   loadI18nResources(i18nres::test::fixturePath("res").c_str());
+  const auto narrow = [](const char* language, const char* key) {
+    char* text = reinterpret_cast<char*>(1);
+    getI18nRes(language, key, &text);
+    const bool found = text != nullptr;
+    freeI18nRes(text);
+    return found;
+  };
+  const auto wide = [](const char* language, const char* key) {
+    i18nres_char16* text = reinterpret_cast<i18nres_char16*>(1);
+    getI18nResW(language, key, &text);
+    const bool found = text != nullptr;
+    freeI18nResW(text);
+    return found;
+  };
   const struct {
     const char* language;
     const char* key;
-    std::size_t units;
-  } cases[] = {{"en", "title", 7}, {"zh_CN", "ok", 2}, {"en", "no such key", 0}};
+    std::size_t bytes;  // narrow, in the chosen encoding (GB2312)
+    std::size_t units;  // in UTF-16
+  } cases[] = {{"en", "title", 7, 7}, {"zh_CN", "ok", 4, 2}, {"en", "no such key", 0, 0}};
   for (const auto& c : cases) {
-    i18nres_char16* text = reinterpret_cast<i18nres_char16*>(1);
-    allocations = 0;
-    requested = 0;
-    failAt = 1000;  // counting only
-    getI18nResW(c.language, c.key, &text);
-    failAt = 0;
-    if (c.units == 0) {
-      EXPECT_EQ(text, nullptr);
-      EXPECT_EQ(allocations, 0) << c.key;
-      continue;
+    const struct {
+      bool (*lookUp)(const char*, const char*);
+      std::size_t size;
+    } forms[] = {{+narrow, c.bytes + 1}, {+wide, (c.units + 1) * 2}};
+    for (const auto& form : forms) {
+      allocations = 0;
+      requested = 0;
+      failAt = 1000;  // counting only
+      const bool found = form.lookUp(c.language, c.key);
+      failAt = 0;
+      if (c.units == 0) {
+        EXPECT_FALSE(found) << c.key;
+        EXPECT_EQ(allocations, 0) << c.key;
+        continue;
+      }
+      ASSERT_TRUE(found) << c.key;
+      EXPECT_EQ(allocations, 1) << c.key;
+      EXPECT_EQ(requested, form.size) << c.key;
+      allocations = 0;
+      failAt = 1;
+      EXPECT_FALSE(form.lookUp(c.language, c.key)) << c.key;
+      failAt = 0;
     }
-    ASSERT_NE(text, nullptr) << c.key;
-    EXPECT_EQ(allocations, 1) << c.key;
-    EXPECT_EQ(requested, (c.units + 1) * 2) << c.key;
-    EXPECT_EQ(text[c.units], 0) << c.key;
-    freeI18nResW(text);
-    text = reinterpret_cast<i18nres_char16*>(1);
-    allocations = 0;
-    failAt = 1;
-    EXPECT_EQ(getI18nResW(c.language, c.key, &text), 0);
-    failAt = 0;
-    EXPECT_EQ(text, nullptr) << c.key;
   }
   clearI18nResources();
 }

@@ -190,24 +190,28 @@ TEST(OutOfMemory, ALookupWhoseCopyCannotBeMadeGivesNull) {
   clearI18nResources();
 }
 
+// Looks key up in language through get, and gives the text back through release; whether
+// there was one.
+template <typename Unit>
+bool foundThrough(int (*get)(const char*, const char*, Unit**), void (*release)(Unit*),
+                  const char* language, const char* key) {
+  Unit* text = reinterpret_cast<Unit*>(1);
+  get(language, key, &text);
+  const bool found = text != nullptr;
+  release(text);
+  return found;
+}
+
 // A hit asks for one block of exactly its size: length + 1 bytes narrow, (length + 1) * 2
 // in UTF-16, whether the text is stored encoded or as read; it gives null when it cannot
 // have it, and a miss asks for none.
 TEST(OutOfMemory, AHitIsOneAllocationOfItsExactSize) {
   loadI18nResources(i18nres::test::fixturePath("res").c_str());
   const auto narrow = [](const char* language, const char* key) {
-    char* text = reinterpret_cast<char*>(1);
-    getI18nRes(language, key, &text);
-    const bool found = text != nullptr;
-    freeI18nRes(text);
-    return found;
+    return foundThrough(getI18nRes, freeI18nRes, language, key);
   };
   const auto wide = [](const char* language, const char* key) {
-    i18nres_char16* text = reinterpret_cast<i18nres_char16*>(1);
-    getI18nResW(language, key, &text);
-    const bool found = text != nullptr;
-    freeI18nResW(text);
-    return found;
+    return foundThrough(getI18nResW, freeI18nResW, language, key);
   };
   const struct {
     const char* language;

@@ -44,10 +44,10 @@ done
 # DEP-5: Files patterns are relative to the source tree.
 ! grep -q "^Files: /" "$work"/*/usr/share/doc/*/copyright ||
   { echo "a copyright file names Files by an absolute path" >&2; exit 1; }
-# One changelog entry per release, dated from CHANGELOG.md's headings.
+# One changelog entry per release (an [Unreleased] section gives none), dated from its heading.
 zcat "$work/runtime/usr/share/doc/libi18nres1/changelog.gz" >"$work/changelog"
 [[ $(dpkg-parsechangelog -l "$work/changelog" --format rfc822 --all | grep -c "^Version: ") -eq \
-   $(grep -c '^## \[' CHANGELOG.md) ]] || { echo "the Debian changelog lacks a release" >&2; exit 1; }
+   $(grep -c '^## \[[0-9]' CHANGELOG.md) ]] || { echo "the Debian changelog lacks a release" >&2; exit 1; }
 [[ $(dpkg-parsechangelog -l "$work/changelog" -S Date) == *" $(sed -n 's/^## \[[0-9.]*\] - //p' CHANGELOG.md |
    head -1 | { IFS=- read -r y m d; date -u -d "$y-$m-$d" '+%d %b %Y'; })"* ]] ||
   { echo "the Debian changelog's date is not the release's" >&2; exit 1; }

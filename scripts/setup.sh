@@ -5,7 +5,8 @@
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
-      nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man python3)
+      nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man python3
+      unicode-cldr-core)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
          clang-tools-14 lld mono-mcs mono-runtime fpc lintian dpkg-dev locales xvfb xauth
@@ -30,9 +31,9 @@ if ((${#missing[@]})); then
 fi
 
 # Wine takes the ANSI code page from the locale, and can name files beyond ASCII only
-# under a locale that the C library has: the tests run under code pages 936 and 1252.
+# under a locale that the C library has: the tests run under code pages 936, 950 and 1252.
 if [[ "${1:-native}" == all ]]; then
-  for locale in zh_CN en_US; do
+  for locale in zh_CN zh_TW en_US; do
     locale -a | grep -qx "$locale.utf8" || "${sudo[@]}" localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
   done
 fi

@@ -11,11 +11,22 @@ constexpr char asciiUpper(char c) noexcept {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+constexpr char asciiLower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // text with its ASCII letters in upper case.
 inline std::string asciiUpper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = asciiUpper(c);
   return upper;
+}
+
+// text with its ASCII letters in lower case.
+inline std::string asciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = asciiLower(c);
+  return lower;
 }
 
 constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {

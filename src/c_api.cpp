@@ -1,12 +1,17 @@
 // The C boundary: converts the arguments, calls the core, and lets nothing escape.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "catalogue.hpp"
 #include "convert.hpp"
 #include "i18nres/i18nres.h"
 #include "i18nres/version.h"
+#include "language_choice.hpp"
 #include "loader.hpp"
+#include "platform/platform.hpp"
 #include "utf8.hpp"
 
 #if defined(_WIN32)
@@ -79,28 +84,84 @@ char16_t* copyUnits(const char16_t* units, std::size_t count) noexcept {
   return copy;
 }
 
+// Runs a load, silent by contract on any failure: the catalogue keeps what was loaded
+// before it.
+template <typename Load>
+void loadSilently(Load&& load) noexcept {
+  try {
+    load();
+  } catch (...) {
+    // Nothing is reported: a miss's null text is the one sign there is.
+  }
+}
+
+// A host's NUL-terminated UTF-16 string.
+std::u16string_view unitsOf(const i18nres_char16* text) noexcept {
+  static_assert(sizeof(i18nres_char16) == sizeof(char16_t), "a UTF-16 unit is 16 bits");
+  const auto* units = reinterpret_cast<const char16_t*>(text);
+  std::size_t length = 0;
+  while (units[length] != 0) ++length;
+  return {units, length};
+}
+
 }  // namespace
 
 extern "C" {
 
 I18NRES_EXPORT int I18NRES_CALL loadI18nResources(const char* directory) noexcept {
   if (directory == nullptr) return 0;
-  try {
-    i18nres::loadLanguageDirectory(theCatalogue, directory);
-  } catch (...) {
-    // Silent by contract: the catalogue keeps what was loaded before the failure.
-  }
+  loadSilently([&] { i18nres::loadLanguageDirectory(theCatalogue, directory); });
   return 0;
 }
 
 I18NRES_EXPORT int I18NRES_CALL loadI18nResource(const char* directory,
                                                  const char* fileName) noexcept {
   if (directory == nullptr || fileName == nullptr) return 0;
+  loadSilently([&] { i18nres::loadLanguageFile(theCatalogue, directory, fileName); });
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL loadI18nResourcesW(const i18nres_char16* directory) noexcept {
+  if (directory == nullptr) return 0;
+  loadSilently([&] { i18nres::loadLanguageDirectoryW(theCatalogue, unitsOf(directory)); });
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL loadI18nResourceW(const i18nres_char16* directory,
+                                                  const i18nres_char16* fileName) noexcept {
+  if (directory == nullptr || fileName == nullptr) return 0;
+  loadSilently(
+      [&] { i18nres::loadLanguageFileW(theCatalogue, unitsOf(directory), unitsOf(fileName)); });
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL chooseI18nResLanguage(const char* wanted,
+                                                      char** language) noexcept {
+  if (language == nullptr) return 0;
+  *language = nullptr;
   try {
-    i18nres::loadLanguageFile(theCatalogue, directory, fileName);
+    std::vector<std::string_view> loaded;
+    loaded.reserve(theCatalogue.languages().size());
+    for (const auto& held : theCatalogue.languages()) loaded.emplace_back(held.first);
+    // No list of its own: the user's languages, as the system gives them.
+    const bool users = wanted == nullptr || *wanted == '\0';
+    const std::string own = users ? i18nres::platform::userLanguages() : std::string();
+    const std::optional<std::string_view> chosen =
+        i18nres::chooseLanguage(loaded, users ? std::string_view(own) : std::string_view(wanted));
+    if (chosen) *language = copyText(*chosen);
   } catch (...) {
-    // Silent by contract: the catalogue keeps what was loaded before the failure.
+    // No memory for the choice: no language.
   }
+  return 0;
+}
+
+I18NRES_EXPORT int I18NRES_CALL getI18nResLanguage(int index, char** language) noexcept {
+  if (language == nullptr) return 0;
+  *language = nullptr;
+  if (index < 0) return 0;
+  const auto& languages = theCatalogue.languages();
+  if (static_cast<std::size_t>(index) >= languages.size()) return 0;
+  *language = copyText(std::next(languages.begin(), index)->first);
   return 0;
 }
 

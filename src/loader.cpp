@@ -31,7 +31,49 @@ void loadLanguageFileAt(Catalogue& catalogue, const platform::Path* path, std::s
   if (observer != nullptr) observer->onFileDone();
 }
 
+// The length of "\\lang_*.properties", which a listing appends to a directory.
+constexpr std::size_t kPatternLength = 18;
+
+// Loads the language file fileName of directory, both in the platform's form, as a wide
+// load: the language is the UTF-8 form of what the name gives, and the path has no narrow
+// limit.
+void loadNativeFile(Catalogue& catalogue, const platform::Path& directory,
+                    platform::PathView fileName, LoadObserver* observer) {
+  const std::optional<platform::PathView> name = languageOfFileName(fileName);
+  if (!name) return;
+  const std::optional<std::string> language = platform::utf8FromPath(*name);
+  if (!language) return;  // a lone surrogate, which no language name holds
+  platform::Path path = directory;
+  path.append(1, platform::PathChar(platform::kPathSeparator)).append(fileName);
+  path = platform::withLongPathForm(std::move(path), 0);
+  loadLanguageFileAt(catalogue, &path, *language, platform::narrowFromPath(path), observer);
+}
+
 }  // namespace
+
+void loadLanguageFileW(Catalogue& catalogue, std::u16string_view directory,
+                       std::u16string_view fileName, LoadObserver* observer) {
+  const std::optional<platform::Path> base = platform::pathFromUtf16(directory);
+  const std::optional<platform::Path> name = platform::pathFromUtf16(fileName);
+  if (!base || !name) return;
+  loadNativeFile(catalogue, *base, *name, observer);
+}
+
+void loadLanguageDirectoryW(Catalogue& catalogue, std::u16string_view directory,
+                            LoadObserver* observer) {
+  const std::optional<platform::Path> given = platform::pathFromUtf16(directory);
+  if (!given) return;
+  const platform::Path trimmed = platform::withLongPathForm(
+      platform::Path(platform::withoutTrailingSeparator(*given)), kPatternLength);
+  std::vector<platform::Path> passedOver;
+  const std::vector<platform::Path> names =
+      platform::listLanguageFiles(trimmed, observer != nullptr ? &passedOver : nullptr);
+  for (const platform::Path& name : passedOver) {
+    observer->onPassedOver(platform::narrowFromPath(trimmed) + platform::kPathSeparator +
+                           platform::narrowFromPath(name));
+  }
+  for (const platform::Path& name : names) loadNativeFile(catalogue, trimmed, name, observer);
+}
 
 void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::string_view fileName,
                       LoadObserver* observer) {

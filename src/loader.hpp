@@ -23,4 +23,12 @@ void loadLanguageFile(Catalogue& catalogue, std::string_view directory, std::str
 void loadLanguageDirectory(Catalogue& catalogue, std::string_view directory,
                            LoadObserver* observer = nullptr);
 
+// The same for a wide file name and directory, in UTF-16: any name the system can give,
+// with no narrow limit on the path (past MAX_PATH on Windows too). The language is the
+// UTF-8 form of what the name gives. A name that holds a lone surrogate loads nothing.
+void loadLanguageFileW(Catalogue& catalogue, std::u16string_view directory,
+                       std::u16string_view fileName, LoadObserver* observer = nullptr);
+void loadLanguageDirectoryW(Catalogue& catalogue, std::u16string_view directory,
+                            LoadObserver* observer = nullptr);
+
 }  // namespace i18nres

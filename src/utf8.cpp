@@ -5,6 +5,23 @@
 
 namespace i18nres {
 
+std::optional<std::string> utf8FromUtf16(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c < 0xE000) {
+      const bool paired =
+          c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+      if (!paired) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    char form[4];
+    bytes.append(form, encodeUtf8(c, form));
+  }
+  return bytes;
+}
+
 std::size_t encodeUtf8(char32_t c, char* out) noexcept {
   if (c < 0x80) {
     out[0] = static_cast<char>(c);

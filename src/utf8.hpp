@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Writes the UTF-8 form of a code point below 0x110000 to out, which has room for four
 // bytes; returns its length.
 std::size_t encodeUtf8(char32_t codePoint, char* out) noexcept;
+
+// The UTF-8 form of UTF-16 units; nothing when they hold a lone surrogate, which no
+// character is.
+std::optional<std::string> utf8FromUtf16(std::u16string_view units);
 
 // What decodeNextUtf8 gives for a sequence that is malformed or cut short.
 constexpr char32_t kNotUtf8 = 0xFFFFFFFF;

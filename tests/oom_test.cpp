@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -130,8 +131,13 @@ int unsoundAnswers(const Texts& complete, const Texts& unconverted, long step) {
   return unsound;
 }
 
+// Each load, narrow and wide (whose UTF-16 name the library converts first).
 TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
   const std::string directory = i18nres::test::fixturePath("res");
+  const std::u16string units(directory.begin(), directory.end());  // an ASCII path
+  const auto wide = reinterpret_cast<const i18nres_char16*>(units.c_str());
+  const std::function<int()> loads[] = {[&] { return loadI18nResources(directory.c_str()); },
+                                        [&] { return loadI18nResourcesW(wide); }};
   loadI18nResources(directory.c_str());  // warms up what the C runtime keeps for good
   const Texts complete = everyText();
   Texts unconverted;
@@ -140,33 +146,35 @@ TEST(OutOfMemory, EveryFailingAllocationOfALoadLeavesASoundCatalogue) {
   }
   clearI18nResources();
 
-  // Counts the allocations of a load that nothing disturbs.
-  failAt = -1;
-  allocations = 0;
-  loadI18nResources(directory.c_str());
-  const long total = allocations;
-  failAt = 0;
-  clearI18nResources();
-  ASSERT_GT(total, 10);
-
-  for (long step = 1; step <= total + 1; ++step) {
-    // A load that nothing disturbs first, so that what the C runtime caches (such as the
-    // C library's iconv modules) is in place before the count.
-    loadI18nResources(directory.c_str());
-    clearI18nResources();
-    const long before = live;
+  for (const std::function<int()>& load : loads) {
+    // Counts the allocations of a load that nothing disturbs.
+    failAt = -1;
     allocations = 0;
-    failAt = step;
-    const int result = loadI18nResources(directory.c_str());
+    load();
+    const long total = allocations;
     failAt = 0;
-    const int unsound = unsoundAnswers(complete, unconverted, step);
     clearI18nResources();
-    const long leaked = live - before;
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(unsound, 0) << "step " << step;
-    // Nothing may stay behind. (The C library's iconv may drop its module cache when an
-    // open fails, which makes the count fall; it never makes it grow.)
-    EXPECT_LE(leaked, 0) << "step " << step;
+    ASSERT_GT(total, 10);
+
+    for (long step = 1; step <= total + 1; ++step) {
+      // A load that nothing disturbs first, so that what the C runtime caches (such as the
+      // C library's iconv modules) is in place before the count.
+      load();
+      clearI18nResources();
+      const long before = live;
+      allocations = 0;
+      failAt = step;
+      const int result = load();
+      failAt = 0;
+      const int unsound = unsoundAnswers(complete, unconverted, step);
+      clearI18nResources();
+      const long leaked = live - before;
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(unsound, 0) << "step " << step;
+      // Nothing may stay behind. (The C library's iconv may drop its module cache when an
+      // open fails, which makes the count fall; it never makes it grow.)
+      EXPECT_LE(leaked, 0) << "step " << step;
+    }
   }
 }
 

@@ -23,6 +23,11 @@
  *
  * Unicode: getI18nResW hands out the same texts in UTF-16, exactly as the files have them,
  * whatever encoding was chosen and whether the narrow text converted to it.
+ * loadI18nResourcesW and loadI18nResourceW take UTF-16 paths, which name any folder.
+ *
+ * Names: keys and language names are the files' own bytes, UTF-8, compared byte for byte:
+ * pass them in UTF-8 whatever the process's code page. Directory and file names of the
+ * narrow loads are in the process's ANSI code page on Windows (bytes on Linux).
  */
 #ifndef I18NRES_I18NRES_H
 #define I18NRES_I18NRES_H
@@ -101,10 +106,40 @@ int I18NRES_CALL getI18nResW(const char* language, const char* key,
 /* Gives back a text that getI18nResW handed out; NULL is ignored. */
 void I18NRES_CALL freeI18nResW(i18nres_char16* text) I18NRES_NOEXCEPT;
 
-/* The version of the library that runs, such as "1.1.0": static, never to be freed. A host
+/* The version of the library that runs, such as "1.2.0": static, never to be freed. A host
    that loads the library at run time can compare it with I18NRES_VERSION_STRING from
    <i18nres/version.h>, the version it was built against. Any call may make it, at any time. */
 const char* I18NRES_CALL getI18nResVersion(void) I18NRES_NOEXCEPT;
+
+/* Loads every lang_*.properties file of a directory named in UTF-16, as loadI18nResources
+   does: on Windows through the wide file functions, so that any folder Windows can name
+   loads, past MAX_PATH too; on Linux by the name's UTF-8 bytes. A language taken from a file
+   name is its UTF-8 form. A name holding a lone surrogate loads nothing. */
+int I18NRES_CALL loadI18nResourcesW(const i18nres_char16* directory) I18NRES_NOEXCEPT;
+
+/* Loads one language file of a directory, both named in UTF-16, as loadI18nResource does. */
+int I18NRES_CALL loadI18nResourceW(const i18nres_char16* directory,
+                                   const i18nres_char16* fileName) I18NRES_NOEXCEPT;
+
+/* Sets *language to a new copy of the name of the loaded language that best serves wanted,
+   to pass to getI18nRes, or to NULL when none does and no fallback language is loaded;
+   release it with freeI18nRes. wanted lists language tags in order of preference, separated
+   by ',', ';' or ':' (Accept-Language without weights, gettext's LANGUAGE, a Windows list
+   joined by ';'), each BCP 47 ("zh-Hant-TW") or POSIX ("zh_TW.UTF-8"). NULL or "" asks for
+   the user's own: on Windows the preferred UI languages, then the user's locale; elsewhere
+   LANGUAGE, LC_ALL, LC_MESSAGES and LANG as gettext reads them. For each tag in turn: the
+   language of exactly that name; then the same tag in any letter case, with '-' or '_' and
+   without codeset or modifier ("zh-cn" finds "zh_CN"); then a language of the same script
+   as CLDR's likely subtags give it ("zh", "zh-Hans" and "zh-SG" find "zh_CN"; "zh-MO"
+   finds "zh_HK", else "zh_TW"; "zh-TW" never finds a bare "zh", which is Hans); then the
+   tag cut at its last subtag. When no tag finds one, the fallback language, "". It does
+   not change getI18nRes, which answers exactly the name it is given. */
+int I18NRES_CALL chooseI18nResLanguage(const char* wanted, char** language) I18NRES_NOEXCEPT;
+
+/* Sets *language to a new copy of the name of the index-th loaded language in byte order
+   (0 first; the fallback language is ""), or to NULL past the last or for a negative index.
+   Release it with freeI18nRes. */
+int I18NRES_CALL getI18nResLanguage(int index, char** language) I18NRES_NOEXCEPT;
 
 #ifdef __cplusplus
 }

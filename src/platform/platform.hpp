@@ -35,6 +35,20 @@ Path pathFromNarrow(std::string_view narrow);
 // ANSI code page, with its default character for what it lacks).
 std::string narrowFromPath(PathView path);
 
+// UTF-16 units (a wide name from a host) in the platform's form: the units themselves on
+// Windows, their UTF-8 bytes on POSIX (the usual encoding of its file names); nothing when
+// they hold a lone surrogate.
+std::optional<Path> pathFromUtf16(std::u16string_view units);
+
+// The UTF-8 form of a path or name: converted from UTF-16 on Windows (nothing for a lone
+// surrogate, which NTFS allows), its bytes as they are on POSIX.
+std::optional<std::string> utf8FromPath(PathView path);
+
+// path, to which extra more units will be appended, in the form that names it past
+// MAX_PATH: on Windows its full path with the \\?\ prefix when the whole would reach
+// MAX_PATH, else path itself; always path itself on POSIX.
+Path withLongPathForm(Path path, std::size_t extra);
+
 // Whether path is short enough for the narrow file functions, which take at most MAX_PATH - 1
 // characters on Windows; always on POSIX.
 bool fitsNarrowLimit(PathView path) noexcept;
@@ -43,6 +57,9 @@ bool fitsNarrowLimit(PathView path) noexcept;
 // is a whole character of the ANSI code page: the trail byte of a double-byte character
 // may be 0x5C, which is '\\' only as a character of its own.
 std::string_view withoutTrailingSeparator(std::string_view directory) noexcept;
+#if defined(_WIN32)
+std::wstring_view withoutTrailingSeparator(std::wstring_view directory) noexcept;
+#endif
 
 // The offset of the first c in text that is a character of its own, or npos. On Windows
 // a narrow text is in the ANSI code page, where the trail byte of a double-byte character
@@ -92,6 +109,12 @@ unsigned windowsCodePage(std::string_view encoding) noexcept;
 // The character that Windows itself (MultiByteToWideChar) reads a one- or two-byte form
 // of code page as, or 0 when it reads none or more than one.
 char16_t windowsCharacter(unsigned codePage, const char* form, std::size_t size) noexcept;
+
+// The user's languages, most wanted first, as tags separated by ';': on Windows the
+// preferred UI languages (GetUserPreferredUILanguages), else the user's locale; elsewhere
+// gettext's choice, LANGUAGE unless the locale (LC_ALL, LC_MESSAGES, LANG) is C or POSIX,
+// else that locale. Empty when there is none.
+std::string userLanguages();
 
 // Fills size bytes at out from the system's randomness (getrandom, rand_s); false when
 // it has none to give.

@@ -16,6 +16,7 @@
 
 #include "ascii.hpp"
 #include "platform.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::platform {
 
@@ -26,6 +27,27 @@ Path pathFromNarrow(std::string_view narrow) { return Path(narrow); }
 std::string narrowFromPath(PathView path) { return std::string(path); }
 
 bool fitsNarrowLimit(PathView /*path*/) noexcept { return true; }
+
+std::optional<Path> pathFromUtf16(std::u16string_view units) { return utf8FromUtf16(units); }
+
+std::optional<std::string> utf8FromPath(PathView path) { return std::string(path); }
+
+Path withLongPathForm(Path path, std::size_t /*extra*/) { return path; }
+
+std::string userLanguages() {
+  // gettext's order: the locale of messages decides whether LANGUAGE counts.
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+  const char* language = std::getenv("LANGUAGE");
+  return language != nullptr && *language != '\0' ? std::string(language) : locale;
+}
 
 std::size_t findWholeCharacter(std::string_view text, char c) noexcept { return text.find(c); }
 

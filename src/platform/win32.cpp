@@ -17,6 +17,7 @@
 
 #include "ascii.hpp"
 #include "platform.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::platform {
 
@@ -59,6 +60,61 @@ std::string narrowFromPath(PathView path) {
 }
 
 bool fitsNarrowLimit(PathView path) noexcept { return path.size() < MAX_PATH; }
+
+std::optional<Path> pathFromUtf16(std::u16string_view units) {
+  if (!utf8FromUtf16(units)) return std::nullopt;
+  return Path(units.begin(), units.end());
+}
+
+std::optional<std::string> utf8FromPath(PathView path) {
+  return utf8FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()));
+}
+
+Path withLongPathForm(Path path, std::size_t extra) {
+  constexpr std::wstring_view kPrefix = L"\\\\?\\";
+  if (path.size() + extra < MAX_PATH || path.rfind(kPrefix, 0) == 0) return path;
+  // The \\?\ form takes no relative part, '.' or '..': the full path first.
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  Path full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return Path(kPrefix) + full;
+}
+
+std::wstring_view withoutTrailingSeparator(std::wstring_view directory) noexcept {
+  if (!directory.empty() && directory.back() == L'\\') directory.remove_suffix(1);
+  return directory;
+}
+
+std::string userLanguages() {
+  ULONG count = 0;
+  ULONG size = 0;
+  std::wstring names;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+    names.resize(size);
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) names.clear();
+  }
+  if (names.empty() || names[0] == L'\0') {
+    wchar_t locale[LOCALE_NAME_MAX_LENGTH];
+    const int length = GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH);
+    names.assign(locale, length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  // A list of NUL-terminated names, ended by an empty one: ASCII tags, joined by ';'.
+  std::string tags;
+  for (const wchar_t unit : names) {
+    if (unit == L'\0') {
+      if (!tags.empty() && tags.back() != ';') tags += ';';
+    } else if (unit < 0x80) {
+      tags += static_cast<char>(unit);
+    }
+  }
+  while (!tags.empty() && tags.back() == ';') tags.pop_back();
+  return tags;
+}
 
 std::size_t findWholeCharacter(std::wstring_view text, wchar_t c) noexcept { return text.find(c); }
 

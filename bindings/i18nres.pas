@@ -1,6 +1,9 @@
 { i18nres for Delphi and Free Pascal: the functions of both Windows DLLs. Add this unit to
   the project, and ship i18nres.dll and libiconv-2.dll of the right size beside the program
-  (see docs/other-languages.md). Free each text with the free function of its call. }
+  (see docs/other-languages.md). Free each text with the free function of its call.
+  Keys and language names are UTF-8, as the files hold them: pass
+  PAnsiChar(UTF8String(Key)). Folders go as PWideChar to the wide loaders, which name any
+  folder Windows can. }
 unit I18nRes;
 
 interface
@@ -25,6 +28,14 @@ procedure freeI18nResW(text: PWideChar); cdecl;
   external 'i18nres.dll' name 'freeI18nResW';
 function getI18nResVersion: PAnsiChar; cdecl;
   external 'i18nres.dll' name 'getI18nResVersion';
+function loadI18nResourcesW(directory: PWideChar): Integer; cdecl;
+  external 'i18nres.dll' name 'loadI18nResourcesW';
+function loadI18nResourceW(directory, fileName: PWideChar): Integer; cdecl;
+  external 'i18nres.dll' name 'loadI18nResourceW';
+function chooseI18nResLanguage(wanted: PAnsiChar; language: PPAnsiChar): Integer; cdecl;
+  external 'i18nres.dll' name 'chooseI18nResLanguage';
+function getI18nResLanguage(index: Integer; language: PPAnsiChar): Integer; cdecl;
+  external 'i18nres.dll' name 'getI18nResLanguage';
 {$else}
 { The 32-bit DLL: stdcall, decorated names. }
 function loadI18nResources(directory: PAnsiChar): Integer; stdcall;
@@ -45,6 +56,14 @@ procedure freeI18nResW(text: PWideChar); stdcall;
   external 'i18nres.dll' name '_freeI18nResW@4';
 function getI18nResVersion: PAnsiChar; stdcall;
   external 'i18nres.dll' name '_getI18nResVersion@0';
+function loadI18nResourcesW(directory: PWideChar): Integer; stdcall;
+  external 'i18nres.dll' name '_loadI18nResourcesW@4';
+function loadI18nResourceW(directory, fileName: PWideChar): Integer; stdcall;
+  external 'i18nres.dll' name '_loadI18nResourceW@8';
+function chooseI18nResLanguage(wanted: PAnsiChar; language: PPAnsiChar): Integer; stdcall;
+  external 'i18nres.dll' name '_chooseI18nResLanguage@8';
+function getI18nResLanguage(index: Integer; language: PPAnsiChar): Integer; stdcall;
+  external 'i18nres.dll' name '_getI18nResLanguage@8';
 {$endif}
 
 implementation

@@ -72,8 +72,10 @@ if(WIN32)
   # The C# and Pascal declarations of the DLLs' functions.
   install(FILES ${PROJECT_SOURCE_DIR}/bindings/I18nRes.cs ${PROJECT_SOURCE_DIR}/bindings/i18nres.pas
           DESTINATION bindings COMPONENT runtime)
-  # The resource directories that the README's examples check.
+  # The resource directories that the README's examples check, and the example hosts: the
+  # C host and the dialog, with its resources.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/res ${PROJECT_SOURCE_DIR}/examples/broken
+                    ${PROJECT_SOURCE_DIR}/examples/host ${PROJECT_SOURCE_DIR}/examples/dialog
           DESTINATION examples COMPONENT runtime)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${I18NRES_WINDOWS})

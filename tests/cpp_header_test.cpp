@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support.hpp"
 
@@ -26,6 +29,24 @@ TEST(CppHeader, OwnsWhatTheLibraryHandsOut) {
   EXPECT_EQ(i18nres::get("en", "title"), "Save as");
   EXPECT_EQ(i18nres::get("de", "ok"), std::nullopt);  // no fallback loaded
   i18nres::clear();
+}
+
+// A folder as std::filesystem names it loads whatever the code page lacks, and the user's
+// language is chosen and listed among the loaded ones.
+TEST(CppHeader, LoadsAFolderByItsPathAndChoosesALanguage) {
+  i18nres::clear();
+  i18nres::test::TempDir base;
+  const std::filesystem::path folder = base.path() / std::filesystem::u8path(u8"\u5E94\u7528");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "lang_zh_TW.properties", std::ios::binary) << "#a=tw\n";
+  std::ofstream(folder / "lang_.properties", std::ios::binary) << "#a=fallback\n";
+  i18nres::loadDirectory(folder);
+  EXPECT_EQ(i18nres::languages(), (std::vector<std::string>{"", "zh_TW"}));
+  EXPECT_EQ(i18nres::chooseLanguage("zh-HK"), "zh_TW");
+  EXPECT_EQ(i18nres::chooseLanguage("ja,ko"), "");
+  EXPECT_EQ(i18nres::get(*i18nres::chooseLanguage("zh-Hant"), "a"), "tw");
+  i18nres::clear();
+  EXPECT_EQ(i18nres::chooseLanguage("zh-HK"), std::nullopt);
 }
 
 TEST(CppHeader, ChoosesTheEncodingOfLaterLoads) {

@@ -5,16 +5,20 @@
    Usage: example_dialog RESOURCE_DIRECTORY [--dump FILE] [--seconds N]
    --dump writes, once the window is shown, each control's text as Windows reads it back
    (GetWindowTextW), in UTF-8: a line "wide|narrow LANGUAGE KEY TEXT" each, tab-separated.
-   --seconds closes the window after N seconds. */
+   --seconds closes the window after N seconds.
+   The folder is loaded through the wide loader, so that any folder Windows can name serves,
+   and the user's own language (chooseI18nResLanguage with no list) comes first. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "i18nres/i18nres.h"
 
 enum { kLanguages = 4, kKeys = 5, kColumns = 2 };
-static const char* const languages[kLanguages] = {"zh_CN", "zh_TW", "ja", "ko"};
+static const char* languages[kLanguages] = {"zh_CN", "zh_TW", "ja", "ko"};
 static const char* const keys[kKeys] = {"dialog.title", "dialog.unsaved.message", "button.save",
                                         "button.discard", "button.cancel"};
 static const char* const columns[kColumns] = {"wide", "narrow"};
@@ -33,6 +37,19 @@ static void setText(HWND control, int column, const char* language, const char* 
     SetWindowTextA(control, text ? text : "(none)");
     freeI18nRes(text);
   }
+}
+
+/* Puts the user's language, as chooseI18nResLanguage finds it among the loaded ones, first. */
+static void userLanguageFirst(void) {
+  char* chosen = NULL;
+  chooseI18nResLanguage(NULL, &chosen);
+  for (int row = 1; chosen != NULL && row < kLanguages; ++row) {
+    if (strcmp(languages[row], chosen) != 0) continue;
+    const char* user = languages[row];
+    memmove(&languages[1], &languages[0], (size_t)row * sizeof languages[0]);
+    languages[0] = user;
+  }
+  freeI18nRes(chosen);
 }
 
 /* Makes a child window of a class with a style, in the window's message font. */
@@ -105,10 +122,15 @@ int main(int argc, char** argv) {
     if (strcmp(argv[i], "--dump") == 0) dumpPath = argv[i + 1];
     if (strcmp(argv[i], "--seconds") == 0) seconds = atoi(argv[i + 1]);
   }
-  if (argc < 2 || loadI18nResources(argv[1]) != 0) {
+  /* The folder as Windows names it, in UTF-16: argv has only the ANSI code page's spelling. */
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (argc < 2 || wide == NULL || count < 2 || loadI18nResourcesW(wide[1]) != 0) {
     fprintf(stderr, "usage: example_dialog RESOURCE_DIRECTORY [--dump FILE] [--seconds N]\n");
     return 2;
   }
+  LocalFree(wide);
+  userLanguageFirst();
 
   WNDCLASSW kind = {0};
   kind.lpfnWndProc = windowProcedure;

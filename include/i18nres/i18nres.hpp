@@ -7,10 +7,12 @@
 #error "i18nres.hpp needs C++17 (std::optional, std::string_view); i18nres.h serves C and older C++"
 #endif
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18nres/i18nres.h"
 
@@ -60,9 +62,22 @@ inline std::optional<WideString> getWide(const std::string& language, const std:
   return WideString(text);
 }
 
-// Loads every lang_*.properties file of a directory; languages already loaded stay.
+// Loads every lang_*.properties file of a directory, named in the ANSI code page on Windows
+// (bytes elsewhere); languages already loaded stay.
+inline void loadDirectory(const char* directory) noexcept { loadI18nResources(directory); }
 inline void loadDirectory(const std::string& directory) noexcept {
   loadI18nResources(directory.c_str());
+}
+
+// The same for a folder as the platform names it: on Windows through the wide loader, so
+// that any folder loads whatever the code page (std::filesystem::path(...).string() would
+// lose what the code page lacks); elsewhere by its bytes.
+inline void loadDirectory(const std::filesystem::path& directory) noexcept {
+#if defined(_WIN32)
+  loadI18nResourcesW(directory.c_str());
+#else
+  loadI18nResources(directory.c_str());
+#endif
 }
 
 // Loads one language file of a directory.
@@ -80,7 +95,35 @@ inline bool setEncoding(std::string_view encoding) {
   return setI18nResEncoding(std::string(encoding).c_str()) == 0;
 }
 
-// The version of the library that runs, such as "1.1.0" (I18NRES_VERSION_STRING is the one
+// A name the library hands out (a language), as a string, given back; nothing for null.
+inline std::optional<std::string> takeName(char* name) {
+  const Text held(name);
+  if (!held) return std::nullopt;
+  return std::string(held.get());
+}
+
+// The loaded language that best serves wanted, a list of tags ("zh-TW,en"), or with an
+// empty list the user's own; "" for the fallback language; nothing when none serves. Throws
+// std::bad_alloc like any string.
+inline std::optional<std::string> chooseLanguage(const std::string& wanted = std::string()) {
+  char* language = nullptr;
+  chooseI18nResLanguage(wanted.c_str(), &language);
+  return takeName(language);
+}
+
+// The loaded languages in byte order, the fallback language as "".
+inline std::vector<std::string> languages() {
+  std::vector<std::string> names;
+  for (int i = 0;; ++i) {
+    char* language = nullptr;
+    getI18nResLanguage(i, &language);
+    std::optional<std::string> name = takeName(language);
+    if (!name) return names;
+    names.push_back(std::move(*name));
+  }
+}
+
+// The version of the library that runs, such as "1.2.0" (I18NRES_VERSION_STRING is the one
 // this program was built against).
 inline std::string_view runningVersion() noexcept { return getI18nResVersion(); }
 

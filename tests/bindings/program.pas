@@ -29,5 +29,16 @@ begin
   if setI18nResEncoding('NO-SUCH-ENCODING') <> -1 then Halt(3);
   if setI18nResEncoding('GB2312') <> 0 then Halt(4);
   if getI18nResVersion = nil then Halt(7);
+  { The folder through the wide loader, and a language chosen for a tag. }
+  clearI18nResources;
+  loadI18nResourcesW(PWideChar(UnicodeString(ParamStr(1))));
+  Text := nil;
+  chooseI18nResLanguage('zh-Hans', @Text);
+  if (Text = nil) or (AnsiString(Text) <> 'zh_CN') then Halt(8);
+  freeI18nRes(Text);
+  Text := nil;
+  getI18nResLanguage(0, @Text);
+  if Text = nil then Halt(9);
+  freeI18nRes(Text);
   WriteLn('Pascal: ok, version ', getI18nResVersion);
 end.

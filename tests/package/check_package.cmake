@@ -34,6 +34,8 @@ foreach(file bin/i18nres.dll bin/libiconv-2.dll bin/i18nres.exe include/i18nres/
              lib/i18nres.lib lib/i18nres.def lib/cmake/i18nres/i18nresConfig.cmake
              bindings/I18nRes.cs bindings/i18nres.pas
              examples/res/lang_zh_CN.properties examples/broken/lang_en.properties
+             examples/host/example_host.c examples/dialog/dialog.c
+             examples/dialog/res/lang_zh_TW.properties
              share/doc/i18nres/README.md share/doc/i18nres/CHANGELOG.md share/doc/i18nres/docs/windows.md share/doc/i18nres/LICENSE share/doc/i18nres/COPYING.LIB
              share/doc/i18nres/iconv-3.0.1.tgz share/doc/i18nres/Libiconv.cmake
              share/doc/i18nres/THIRD-PARTY-NOTICES.txt)

@@ -13,19 +13,19 @@ namespace {
 // A language outside the table has no script here, and a script it names is then taken
 // as no other script's rival.
 constexpr SubtagRow kLikely[] = {
-    {"zh", "zh_Hans_CN"},         {"zh_AU", "zh_Hant_AU"},      {"zh_BN", "zh_Hant_BN"},
-    {"zh_GB", "zh_Hant_GB"},      {"zh_GF", "zh_Hant_GF"},      {"zh_HK", "zh_Hant_HK"},
-    {"zh_ID", "zh_Hant_ID"},      {"zh_MO", "zh_Hant_MO"},      {"zh_PA", "zh_Hant_PA"},
-    {"zh_PF", "zh_Hant_PF"},      {"zh_PH", "zh_Hant_PH"},      {"zh_SR", "zh_Hant_SR"},
-    {"zh_TH", "zh_Hant_TH"},      {"zh_TW", "zh_Hant_TW"},      {"zh_US", "zh_Hant_US"},
-    {"zh_VN", "zh_Hant_VN"},      {"zh_Bopo", "zh_Bopo_TW"},    {"zh_Hanb", "zh_Hanb_TW"},
-    {"zh_Hant", "zh_Hant_TW"},    {"sr", "sr_Cyrl_RS"},         {"sr_ME", "sr_Latn_ME"},
-    {"sr_RO", "sr_Latn_RO"},      {"sr_RU", "sr_Latn_RU"},      {"sr_TR", "sr_Latn_TR"},
-    {"uz", "uz_Latn_UZ"},         {"uz_AF", "uz_Arab_AF"},      {"uz_CN", "uz_Cyrl_CN"},
-    {"uz_Arab", "uz_Arab_AF"},    {"az", "az_Latn_AZ"},         {"az_IQ", "az_Arab_IQ"},
-    {"az_IR", "az_Arab_IR"},      {"az_RU", "az_Cyrl_RU"},      {"az_Arab", "az_Arab_IR"},
-    {"bs", "bs_Latn_BA"},         {"pa", "pa_Guru_IN"},         {"pa_PK", "pa_Arab_PK"},
-    {"pa_Arab", "pa_Arab_PK"},    {"mn", "mn_Cyrl_MN"},         {"mn_CN", "mn_Mong_CN"},
+    {"zh", "zh_Hans_CN"},      {"zh_AU", "zh_Hant_AU"},   {"zh_BN", "zh_Hant_BN"},
+    {"zh_GB", "zh_Hant_GB"},   {"zh_GF", "zh_Hant_GF"},   {"zh_HK", "zh_Hant_HK"},
+    {"zh_ID", "zh_Hant_ID"},   {"zh_MO", "zh_Hant_MO"},   {"zh_PA", "zh_Hant_PA"},
+    {"zh_PF", "zh_Hant_PF"},   {"zh_PH", "zh_Hant_PH"},   {"zh_SR", "zh_Hant_SR"},
+    {"zh_TH", "zh_Hant_TH"},   {"zh_TW", "zh_Hant_TW"},   {"zh_US", "zh_Hant_US"},
+    {"zh_VN", "zh_Hant_VN"},   {"zh_Bopo", "zh_Bopo_TW"}, {"zh_Hanb", "zh_Hanb_TW"},
+    {"zh_Hant", "zh_Hant_TW"}, {"sr", "sr_Cyrl_RS"},      {"sr_ME", "sr_Latn_ME"},
+    {"sr_RO", "sr_Latn_RO"},   {"sr_RU", "sr_Latn_RU"},   {"sr_TR", "sr_Latn_TR"},
+    {"uz", "uz_Latn_UZ"},      {"uz_AF", "uz_Arab_AF"},   {"uz_CN", "uz_Cyrl_CN"},
+    {"uz_Arab", "uz_Arab_AF"}, {"az", "az_Latn_AZ"},      {"az_IQ", "az_Arab_IQ"},
+    {"az_IR", "az_Arab_IR"},   {"az_RU", "az_Cyrl_RU"},   {"az_Arab", "az_Arab_IR"},
+    {"bs", "bs_Latn_BA"},      {"pa", "pa_Guru_IN"},      {"pa_PK", "pa_Arab_PK"},
+    {"pa_Arab", "pa_Arab_PK"}, {"mn", "mn_Cyrl_MN"},      {"mn_CN", "mn_Mong_CN"},
     {"mn_Mong", "mn_Mong_CN"},
 };
 
@@ -109,8 +109,7 @@ Tag maximized(Tag tag) {
       tag.script.empty() || tag.region.empty() ? std::string()
                                                : nameOf(tag.language, tag.script, tag.region),
       tag.region.empty() ? std::string() : nameOf(tag.language, "", tag.region),
-      tag.script.empty() ? std::string() : nameOf(tag.language, tag.script, ""),
-      tag.language};
+      tag.script.empty() ? std::string() : nameOf(tag.language, tag.script, ""), tag.language};
   for (const std::string& from : tries) {
     if (from.empty()) continue;
     const SubtagRow* row = rowFor(std::begin(kLikely), std::end(kLikely), from);

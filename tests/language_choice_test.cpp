@@ -73,16 +73,16 @@ TEST(ChooseLanguage, EachTagFindsWhatItsLanguageScriptAndRegionServe) {
 }
 
 TEST(ChooseLanguage, TheOtherLanguagesOfTwoScriptsKeepTheirScript) {
-  const std::vector<std::string_view> loaded = {"az", "az_IR", "mn", "mn_CN", "pa", "pa_PK",
-                                                "sr", "sr_ME", "uz", "uz_AF"};
+  const std::vector<std::string_view> loaded = {"az",    "az_IR", "mn",    "mn_CN", "pa",
+                                                "pa_PK", "sr",    "sr_ME", "uz",    "uz_AF"};
   const struct {
     const char* wanted;
     const char* expected;
   } cases[] = {
-      {"sr-Latn", "'sr_ME'"},   {"sr-Cyrl-BA", "'sr'"}, {"sr-RS", "'sr'"},
-      {"uz-Arab", "'uz_AF'"},   {"uz-Latn", "'uz'"},    {"az-Arab-IQ", "'az_IR'"},
-      {"az-Latn", "'az'"},      {"pa-Arab", "'pa_PK'"}, {"pa-IN", "'pa'"},
-      {"mn-Mong", "'mn_CN'"},   {"mn", "'mn'"},         {"bs-Cyrl", "none"},
+      {"sr-Latn", "'sr_ME'"}, {"sr-Cyrl-BA", "'sr'"}, {"sr-RS", "'sr'"},
+      {"uz-Arab", "'uz_AF'"}, {"uz-Latn", "'uz'"},    {"az-Arab-IQ", "'az_IR'"},
+      {"az-Latn", "'az'"},    {"pa-Arab", "'pa_PK'"}, {"pa-IN", "'pa'"},
+      {"mn-Mong", "'mn_CN'"}, {"mn", "'mn'"},         {"bs-Cyrl", "none"},
   };
   for (const auto& c : cases) EXPECT_EQ(chosen(loaded, c.wanted), c.expected) << c.wanted;
 }

@@ -52,7 +52,8 @@ std::optional<std::string> choose(const char* wanted) {
 void writeFile(const fs::path& directory, const fs::path& name, const std::string& bytes) {
 #ifdef _WIN32
   const std::wstring full = L"\\\\?\\" + fs::absolute(directory).make_preferred().wstring();
-  for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos; at = full.find(L'\\', at + 1))
+  for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos;
+       at = full.find(L'\\', at + 1))
     CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
   CreateDirectoryW(full.c_str(), nullptr);
   const std::wstring file = full + L"\\" + name.wstring();
@@ -161,8 +162,11 @@ TEST_F(UnicodeHost, AChosenLanguageIsPassedOnAndGetI18nResStaysExact) {
   const struct {
     const char* wanted;
     const char* expected;
-  } cases[] = {{"zh-CN", "zh_CN"}, {"zh-HK", "zh_TW"}, {"zh", "zh_CN"},
-               {"fr-FR,zh-Hant", "zh_TW"}, {"ja", ""}};
+  } cases[] = {{"zh-CN", "zh_CN"},
+               {"zh-HK", "zh_TW"},
+               {"zh", "zh_CN"},
+               {"fr-FR,zh-Hant", "zh_TW"},
+               {"ja", ""}};
   for (const auto& c : cases) {
     const std::optional<std::string> chosen = choose(c.wanted);
     ASSERT_EQ(chosen, c.expected) << c.wanted;
@@ -209,11 +213,12 @@ TEST_F(UnicodeHost, NoListChoosesTheUsersLanguage) {
     i18nres::test::setEnvironment("LC_ALL", c.all);
     i18nres::test::setEnvironment("LC_MESSAGES", nullptr);
     i18nres::test::setEnvironment("LANG", c.lang);
-    EXPECT_EQ(choose(nullptr), c.expected) << (c.language ? c.language : "-") << " "
-                                            << (c.lang ? c.lang : "-");
+    EXPECT_EQ(choose(nullptr), c.expected)
+        << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
     EXPECT_EQ(choose(""), c.expected);
   }
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"}) i18nres::test::setEnvironment(name, nullptr);
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LANG"})
+    i18nres::test::setEnvironment(name, nullptr);
 #endif
 }
 

@@ -234,9 +234,16 @@ endif()
 # npm package that cmake/Libiconv.cmake names, by version and by its sha512.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
-# (Each pattern is written once more into CPack's own file, so its backslashes are doubled.)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/_CPack_Packages/" "\\\\.deb$" "\\\\.ddeb$"
-                              "\\\\.zip$" "\\\\.tar\\\\.gz$" "SHA256SUMS$" "/compile_commands\\\\.json$")
+# CPack matches the patterns against absolute paths: the folders are named from the source
+# tree's own root, so that a checkout under a folder named build (as Debian's sbuild makes,
+# /build/...) still ships its files. (Each pattern is written once more into CPack's own
+# file, so its backslashes are doubled; so are those that quote the root's own characters.)
+string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\\\\\1" i18nres_root "${PROJECT_SOURCE_DIR}")
+string(REPLACE "[" "\\\\[" i18nres_root "${i18nres_root}")
+string(REPLACE "]" "\\\\]" i18nres_root "${i18nres_root}")
+set(CPACK_SOURCE_IGNORE_FILES "^${i18nres_root}/\\\\.git/" "^${i18nres_root}/build/"
+                              "/_CPack_Packages/" "\\\\.deb$" "\\\\.ddeb$" "\\\\.zip$"
+                              "\\\\.tar\\\\.gz$" "SHA256SUMS$" "^${i18nres_root}/compile_commands\\\\.json$")
 set(CPACK_I18NRES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 # The build that the checksums file is named for.
 if(WIN32)

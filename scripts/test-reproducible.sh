@@ -29,14 +29,23 @@ same() {
 }
 
 if [[ $preset == release ]]; then
-  cmake --preset release -B "$work/source-build" >/dev/null
-  cmake --build "$work/source-build" --target package_source >/dev/null
+  # From a clone under a folder named build, as Debian's sbuild and pbuilder build.
+  source=$PWD
+  if git rev-parse --git-dir >/dev/null 2>&1; then
+    source=$work/build/i18nres.git
+    git clone -q "$PWD" "$source"
+  fi
+  (cd "$source" && cmake --preset release -B "$work/source-build" >/dev/null)
+  cmake --build "$work/source-build" --target package_source >"$work/package_source.log" 2>&1 ||
+    { cat "$work/package_source.log" >&2; exit 1; }
+  [[ $(wc -l <"$work/package_source.log") -lt 100 ]] ||
+    { echo "package_source printed $(wc -l <"$work/package_source.log") lines" >&2; exit 1; }
   version=$(sed -n 's/^project(i18nres VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   tarball=$work/source-build/i18nres-$version.tar.gz
   (cd "$work/source-build" && sha256sum --quiet -c "i18nres-$version-source.SHA256SUMS")
   if git rev-parse --git-dir >/dev/null 2>&1; then
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed "s|^i18nres-$version/||" | sort) \
-      <(git -c core.quotepath=off ls-files | sort) >&2 ||
+      <(git -C "$source" -c core.quotepath=off ls-files | sort) >&2 ||
       { echo "the source release does not hold exactly the files git tracks" >&2; exit 1; }
   fi
   for build in "${builds[@]}"; do

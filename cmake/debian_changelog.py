@@ -19,6 +19,20 @@ WEEKDAYS = "Mon Tue Wed Thu Fri Sat Sun".split()
 MONTHS = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split()
 
 
+def wrapped(body, width=80):
+    """The body with each line longer than width broken at a space, as an item goes on."""
+    lines = []
+    for line in body.split("\n"):
+        while len(line) > width:
+            at = line.rfind(" ", 0, width + 1)
+            if at <= len(line) - len(line.lstrip()) + 2:
+                break  # one word longer than the line: left as it is
+            lines.append(line[:at])
+            line = "    " + line[at + 1:].lstrip()
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def convert(changes, maintainer):
     """The Debian changelog of the text of a CHANGELOG.md, or ValueError for a bad heading."""
     changes = re.sub(r"\n\[[^]\n]*\]: [^\n]*", "", changes)  # the links at its foot
@@ -35,7 +49,7 @@ def convert(changes, maintainer):
         date = datetime.date(int(year), int(month), int(day))
         body = re.sub(r"\n  ([^ \n])", r"\n    \1", "\n" + body)
         body = body.replace("\n- ", "\n  * ")
-        body = re.sub(r"\n### ([^\n]*)", r"\n  \1:", body).strip("\n")
+        body = wrapped(re.sub(r"\n### ([^\n]*)", r"\n  \1:", body).strip("\n"))
         entries.append(f"i18nres ({version}) unstable; urgency=medium\n\n{body}\n\n"
                        f" -- {maintainer}  {WEEKDAYS[date.weekday()]}, {date.day:02} "
                        f"{MONTHS[date.month - 1]} {date.year} 00:00:00 +0000\n")

@@ -19,7 +19,13 @@ sums=i18nres-$version-debian-$(dpkg --print-architecture).SHA256SUMS
 (cd build/release && sha256sum --quiet -c "$sums")
 [[ $(wc -l <"build/release/$sums") -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
   { echo "$sums lacks a package" >&2; exit 1; }
-lintian --fail-on error "${debs[@]}" "${ddebs[@]}"  # the warnings left are listed in the README
+# No error, and no warning but those docs/linux.md names.
+lintian --fail-on error "${debs[@]}" "${ddebs[@]}" | tee build/release/lintian.txt
+warned=$(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' build/release/lintian.txt | sort -u)
+# shellcheck disable=SC2016 # the backquotes are Markdown's, not the shell's
+documented=$(sed -n 's/^gives is `\([a-z0-9-]*\)`.*/\1/p' docs/linux.md | sort -u)
+[[ $warned == "$documented" ]] ||
+  { echo "lintian warns of [$warned]; docs/linux.md names [$documented]" >&2; exit 1; }
 purge() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${packages[@]}" >/dev/null; }
 work=$(mktemp -d)
 trap 'purge; rm -rf "$work"' EXIT

@@ -58,6 +58,13 @@ class DebianChangelog(unittest.TestCase):
     def test_releases_newest_first_with_their_weekdays_and_no_unreleased_section(self):
         self.assertEqual(debian_changelog.convert(CHANGES, "M <m@example.org>"), EXPECTED)
 
+    def test_lines_that_the_indent_makes_too_long_are_wrapped_at_80(self):
+        item = "- " + " ".join(["word"] * 14) + " ends-79"  # 79 columns, 81 once indented
+        body = debian_changelog.convert(f"# C\n\n## [1.0.0] - 2026-12-22\n\n{item}\n", "M")
+        lines = body.split("\n")
+        self.assertTrue(all(len(line) <= 80 for line in lines), lines)
+        self.assertEqual(lines[2:4], ["  * " + " ".join(["word"] * 14), "    ends-79"])
+
     def test_a_heading_that_is_no_release_is_refused(self):
         for heading in ("## [1.2] - 2027-01-03", "## [1.2.0] 2027-01-03",
                         "## [1.2.0] - 03.01.2027", "## [1.2.0] - 2027-02-30"):

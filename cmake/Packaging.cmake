@@ -87,9 +87,12 @@ else()
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
   string(REGEX REPLACE "\n\n" "\n .\n" mit "${mit}")
   string(REGEX REPLACE "\n([^ \n])" "\n \\1" mit "${mit}")
-  # The build's date, or SOURCE_DATE_EPOCH's where it is set, so that a rebuild of a
-  # release gives the same packages.
-  string(TIMESTAMP i18nres_year "%Y" UTC)
+  # The year of the newest release that CHANGELOG.md dates, never the build's: two builds
+  # of one release, in any year, give the same copyright (Multi-Arch: same packages of one
+  # version must agree).
+  file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md i18nres_releases
+       REGEX "^## \\[[0-9]+\\.[0-9]+\\.[0-9]+\\] - [0-9]+-" LIMIT_COUNT 1)
+  string(REGEX REPLACE "^.* - ([0-9]+)-.*$" "\\1" i18nres_year "${i18nres_releases}")
   set(i18nres_years 2026)
   if(i18nres_year GREATER 2026)
     set(i18nres_years 2026-${i18nres_year})

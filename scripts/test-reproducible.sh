@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a release twice, in two folders of different names and depths, from the same
 # sources and SOURCE_DATE_EPOCH, and checks that the two builds are the same bytes.
-#   win32, win64: the Windows zip, from this source tree.
+#   win32, win64: the Windows zip, its debug zip and their checksums, from this source tree.
 #   release:      the source release (package_source), which must hold exactly the files
 #                 git tracks, unpacked twice; then the Debian packages built in each.
 # Usage: scripts/test-reproducible.sh [win32|win64|release]
@@ -75,4 +75,7 @@ if ! cmp -s "${zips[0]}" "${zips[1]}"; then
   diff -rq "$work/x" "$work/y" >&2 || true
   exit 1
 fi
-echo "$preset: two builds in different folders give the same zip, $(sha256sum <"${zips[0]}" | cut -c1-16)"
+# Every other artefact too: the debug zip and the checksums of both.
+same "i18nres-*-$preset-debug.zip"
+same "i18nres-*-$preset.SHA256SUMS"
+echo "$preset: two builds in different folders give the same zips and checksums, $(sha256sum <"${zips[0]}" | cut -c1-16)"

@@ -6,17 +6,17 @@
 #   which carries the copyright and the changelog.
 # - The packages in CPACK_I18NRES_MULTIARCH_SAME (and their -dbgsym packages) are
 #   "Multi-Arch: same": they install beside the same package of another architecture.
+# - Every package: its modes are Debian's whatever the umask of the build (folders 0755,
+#   programs, libraries and scripts 0755, every other file 0644, the .debug files
+#   included), and it is compressed as every other one (xz).
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(TOUCH touch REQUIRED)
+find_program(FIND find REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(file_name ${package} NAME)
   string(REGEX REPLACE "_.*" "" of "${file_name}")
   string(REGEX REPLACE "-dbgsym$" "" of "${of}")
-  if(NOT package MATCHES "\\.ddeb$" AND NOT (package MATCHES "\\.deb$" AND
-                                             of IN_LIST CPACK_I18NRES_MULTIARCH_SAME))
-    continue()  # as CPack made it
-  endif()
   get_filename_component(folder ${package} DIRECTORY)
   set(tree ${folder}/package-tree)
   file(REMOVE_RECURSE ${tree})
@@ -46,6 +46,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     list(APPEND changed ${tree}/usr/share ${tree}/usr/share/doc ${tree}/usr/share/doc/${name}
          ${tree}/DEBIAN/md5sums)
   endif()
+  # Modes as dh_fixperms leaves them, whatever the umask was.
+  execute_process(COMMAND ${FIND} ${tree} -type d -exec chmod 0755 {} +
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${FIND} ${tree} -type f -perm /111 -exec chmod 0755 {} +
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${FIND} ${tree} -type f ( ! -perm /111 -o -name *.debug ) -exec
+                          chmod 0644 {} + COMMAND_ERROR_IS_FATAL ANY)
   # What changed takes the release's time, as the rest of the package has.
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND ${TOUCH} -h -d @$ENV{SOURCE_DATE_EPOCH} ${changed}

@@ -19,6 +19,13 @@ sums=i18nres-$version-debian-$(dpkg --print-architecture).SHA256SUMS
 (cd build/release && sha256sum --quiet -c "$sums")
 [[ $(wc -l <"build/release/$sums") -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
   { echo "$sums lacks a package" >&2; exit 1; }
+# Debian's modes in every package, whatever the umask of the build; one compression.
+for package in "${debs[@]}" "${ddebs[@]}"; do
+  odd=$(dpkg-deb -c "$package" | awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" &&
+    $1 != "-rwxr-xr-x" && $1 != "lrwxrwxrwx" || ($1 == "-rwxr-xr-x" && $6 ~ /\.debug$/)')
+  [[ -z $odd ]] || { echo "$package has modes Debian's tools would not leave:" >&2; echo "$odd" >&2; exit 1; }
+  ar t "$package" | grep -qx 'data.tar.xz' || { echo "$package is not compressed with xz" >&2; exit 1; }
+done
 # No error, and no warning but those docs/linux.md names.
 lintian --fail-on error "${debs[@]}" "${ddebs[@]}" | tee build/release/lintian.txt
 warned=$(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' build/release/lintian.txt | sort -u)

@@ -48,16 +48,21 @@ if [[ $preset == release ]]; then
       <(git -C "$source" -c core.quotepath=off ls-files | sort) >&2 ||
       { echo "the source release does not hold exactly the files git tracks" >&2; exit 1; }
   fi
-  for build in "${builds[@]}"; do
+  # The two builds differ in umask, time zone and locale too, as reproducible-builds.org's do.
+  settings=("077 UTC C.UTF-8" "022 Asia/Shanghai zh_CN.UTF-8")
+  for i in 0 1; do
+    build=${builds[$i]}
+    read -r mask zone locale <<<"${settings[$i]}"
     mkdir -p "$build"
     tar -xzf "$tarball" -C "$build"
-    (cd "$build/i18nres-$version" && cmake --preset release >/dev/null &&
-      cmake --build --preset release >/dev/null && cd build/release && cpack >/dev/null)
+    (umask "$mask" && export TZ=$zone LC_ALL=$locale && cd "$build/i18nres-$version" &&
+      cmake --preset release >/dev/null && cmake --build --preset release >/dev/null &&
+      cd build/release && cpack >/dev/null)
     mv "$build/i18nres-$version"/build/release/*.*deb "$build"
   done
   same "*.deb"
   same "*.ddeb"
-  echo "release: two builds from the source release in different folders give the same .debs"
+  echo "release: two builds from the source release in different folders, umasks, time zones and locales give the same .debs"
   exit 0
 fi
 

@@ -154,6 +154,12 @@ else()
     string(TOUPPER ${component} upper)
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
   endwhile()
+  # The checker's package carries the README and docs/, which its manual page names: every
+  # finding explained, and the round trip through gettext.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/i18nres
+          COMPONENT tools EXCLUDE_FROM_ALL)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/i18nres/docs
+          COMPONENT tools EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.md")
   file(READ ${licences}/tools/copyright notices)
   if(NOT I18NRES_ICONV STREQUAL "system")
     string(APPEND notices "\nFiles: lib/i18nres/libiconv.so.2\n"

@@ -54,6 +54,11 @@ for stanza in "CLI11 (libcli11-dev)" "nlohmann-json (nlohmann-json3-dev)" "Licen
   grep -qF "$stanza" "$work/tools/usr/share/doc/i18nres/copyright" ||
     { echo "the i18nres package's copyright lacks $stanza" >&2; exit 1; }
 done
+# What the manual page's SEE ALSO names is there.
+for document in README.md docs/checker.md docs/translators.md; do
+  [[ -f "$work/tools/usr/share/doc/i18nres/$document" ]] ||
+    { echo "the i18nres package lacks $document, which its manual page names" >&2; exit 1; }
+done
 # DEP-5: Files patterns are relative to the source tree.
 ! grep -q "^Files: /" "$work"/*/usr/share/doc/*/copyright ||
   { echo "a copyright file names Files by an absolute path" >&2; exit 1; }

@@ -159,7 +159,7 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/i18nres
           COMPONENT tools EXCLUDE_FROM_ALL)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/i18nres/docs
-          COMPONENT tools EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.md")
+          COMPONENT tools EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.md" PATTERN images EXCLUDE)
   file(READ ${licences}/tools/copyright notices)
   if(NOT I18NRES_ICONV STREQUAL "system")
     string(APPEND notices "\nFiles: lib/i18nres/libiconv.so.2\n"

@@ -19,6 +19,9 @@ sums=i18nres-$version-debian-$(dpkg --print-architecture).SHA256SUMS
 (cd build/release && sha256sum --quiet -c "$sums")
 [[ $(wc -l <"build/release/$sums") -eq $((${#debs[@]} + ${#ddebs[@]})) ]] ||
   { echo "$sums lacks a package" >&2; exit 1; }
+# One set of flags, dpkg-buildflags' own: -O2, and no -O3 of the Release build type after it.
+! grep -q -e ' -O3 ' build/release/compile_commands.json ||
+  { echo "the release build compiles with -O3 after dpkg-buildflags' -O2" >&2; exit 1; }
 # Debian's modes in every package, whatever the umask of the build; one compression.
 for package in "${debs[@]}" "${ddebs[@]}"; do
   odd=$(dpkg-deb -c "$package" | awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" &&

@@ -42,14 +42,12 @@ struct Tag {
   std::vector<std::string> variants;
 };
 
-bool allOf(std::string_view text, bool (*test)(char)) {
+bool allOf(std::string_view text, bool (*test)(char) noexcept) {
   for (const char c : text)
     if (!test(c)) return false;
   return true;
 }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetterOrDigit(char c) { return isLetter(c) || isDigit(c); }
+constexpr bool isLetterOrDigit(char c) noexcept { return isAsciiLetter(c) || isAsciiDigit(c); }
 
 // The parts of a tag, BCP 47 or POSIX ('-' and '_' alike, a codeset after '.' and a
 // modifier after '@' dropped); nothing when it starts with no language ("C", "*", "q=1").
@@ -63,14 +61,14 @@ std::optional<Tag> parseTag(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (part.empty() || part.size() > 8 || !allOf(part, isLetterOrDigit)) return std::nullopt;
     if (first) {
-      if (part.size() < 2 || part.size() == 4 || !allOf(part, isLetter)) return std::nullopt;
+      if (part.size() < 2 || part.size() == 4 || !allOf(part, isAsciiLetter)) return std::nullopt;
       tag.language = asciiLower(part);
       first = false;
-    } else if (part.size() == 4 && allOf(part, isLetter) && tag.script.empty() &&
+    } else if (part.size() == 4 && allOf(part, isAsciiLetter) && tag.script.empty() &&
                tag.region.empty() && tag.variants.empty()) {
       tag.script = asciiUpper(part.substr(0, 1)) + asciiLower(part.substr(1));
-    } else if (((part.size() == 2 && allOf(part, isLetter)) ||
-                (part.size() == 3 && allOf(part, isDigit))) &&
+    } else if (((part.size() == 2 && allOf(part, isAsciiLetter)) ||
+                (part.size() == 3 && allOf(part, isAsciiDigit))) &&
                tag.region.empty() && tag.variants.empty()) {
       tag.region = asciiUpper(part);
     } else {
@@ -127,19 +125,20 @@ bool scriptsAgree(const std::string& a, const std::string& b) {
   return a.empty() || b.empty() || a == b;
 }
 
-// A loaded language, with its tag as given and as maximized.
+// A loaded language, with its tag as given (and in one spelling) and as maximized.
 struct Loaded {
   std::string_view name;
   std::optional<Tag> tag;
+  std::string spelling;
   Tag full;
 };
 
 // The loaded language that serves tag, in a script that agrees with script.
 std::optional<std::string_view> serving(const std::vector<Loaded>& loaded, const Tag& tag,
                                         const std::string& script) {
+  const std::string spelling = canonical(tag);
   for (const Loaded& l : loaded) {
-    if (l.tag && canonical(*l.tag) == canonical(tag) && scriptsAgree(l.full.script, script))
-      return l.name;
+    if (l.tag && l.spelling == spelling && scriptsAgree(l.full.script, script)) return l.name;
   }
   Tag wanted = tag;
   if (wanted.script.empty()) wanted.script = script;
@@ -173,8 +172,9 @@ std::optional<std::string_view> chooseLanguage(const std::vector<std::string_vie
   loaded.reserve(names.size());
   for (const std::string_view name : names) {
     std::optional<Tag> tag = parseTag(name);
+    std::string spelling = tag ? canonical(*tag) : std::string();
     Tag full = tag ? maximized(*tag) : Tag{};
-    loaded.push_back({name, std::move(tag), std::move(full)});
+    loaded.push_back({name, std::move(tag), std::move(spelling), std::move(full)});
   }
   while (!wanted.empty()) {
     const std::size_t end = wanted.find_first_of(",;:");

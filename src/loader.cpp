@@ -31,9 +31,6 @@ void loadLanguageFileAt(Catalogue& catalogue, const platform::Path* path, std::s
   if (observer != nullptr) observer->onFileDone();
 }
 
-// The length of "\\lang_*.properties", which a listing appends to a directory.
-constexpr std::size_t kPatternLength = 18;
-
 // Loads the language file fileName of directory, both in the platform's form, as a wide
 // load: the language is the UTF-8 form of what the name gives, and the path has no narrow
 // limit.
@@ -46,7 +43,9 @@ void loadNativeFile(Catalogue& catalogue, const platform::Path& directory,
   platform::Path path = directory;
   path.append(1, platform::PathChar(platform::kPathSeparator)).append(fileName);
   path = platform::withLongPathForm(std::move(path), 0);
-  loadLanguageFileAt(catalogue, &path, *language, platform::narrowFromPath(path), observer);
+  loadLanguageFileAt(catalogue, &path, *language,
+                     observer != nullptr ? platform::narrowFromPath(path) : std::string(),
+                     observer);
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void loadLanguageDirectoryW(Catalogue& catalogue, std::u16string_view directory,
   const std::optional<platform::Path> given = platform::pathFromUtf16(directory);
   if (!given) return;
   const platform::Path trimmed = platform::withLongPathForm(
-      platform::Path(platform::withoutTrailingSeparator(*given)), kPatternLength);
+      platform::Path(platform::withoutTrailingSeparator(*given)), platform::kListingSuffixLength);
   std::vector<platform::Path> passedOver;
   const std::vector<platform::Path> names =
       platform::listLanguageFiles(trimmed, observer != nullptr ? &passedOver : nullptr);

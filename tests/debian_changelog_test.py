@@ -1,13 +1,11 @@
 """The Debian changelog made from CHANGELOG.md: dates, sections, items and [Unreleased]."""
-import importlib.util
 import pathlib
 import sys
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parent.parent / "cmake" / "debian_changelog.py"
-spec = importlib.util.spec_from_file_location("debian_changelog", SCRIPT)
-debian_changelog = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(debian_changelog)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "cmake"))
+import debian_changelog  # noqa: E402 (found through the path above)
 
 CHANGES = """# Changelog
 

@@ -70,6 +70,9 @@ std::size_t findWholeCharacter(std::string_view text, char c) noexcept;
 std::size_t findWholeCharacter(std::wstring_view text, wchar_t c) noexcept;
 #endif
 
+// The units that a listing appends to its directory: "\\lang_*.properties" on Windows.
+constexpr std::size_t kListingSuffixLength = 18;
+
 // The plain names of the language files (lang_*.properties, letter case ignored) in
 // directory, in the order in which they are to be loaded. Entries that are directories,
 // or otherwise not files that can be read, are left out; passedOver, when given, gets

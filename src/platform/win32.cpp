@@ -29,10 +29,6 @@ struct SearchCloser {
   void operator()(HANDLE search) const noexcept { FindClose(search); }
 };
 
-}  // namespace
-
-namespace {
-
 // The code page the narrow file functions read names in: the ANSI one unless a host has
 // asked for the OEM one (SetFileApisToOEM).
 UINT fileCodePage() noexcept { return AreFileApisANSI() ? CP_ACP : CP_OEMCP; }
@@ -142,6 +138,7 @@ std::string_view withoutTrailingSeparator(std::string_view directory) noexcept {
 std::vector<Path> listLanguageFiles(const Path& directory, std::vector<Path>* passedOver) {
   std::vector<Path> names;
   const Path pattern = directory + L"\\lang_*.properties";
+  static_assert(sizeof L"\\lang_*.properties" / sizeof(wchar_t) - 1 == kListingSuffixLength);
   // Past MAX_PATH only the \\?\ form names a path, as on a Windows without long paths.
   if (pattern.size() >= MAX_PATH && pattern.rfind(L"\\\\?\\", 0) != 0) return names;
   WIN32_FIND_DATAW found;

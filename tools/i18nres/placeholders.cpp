@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ascii.hpp"
+
 namespace i18nres::tool {
 
 namespace {
-
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The class of the argument a conversion character takes, or null when c is none.
 const char* classOf(char c) noexcept {
@@ -54,7 +54,7 @@ std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& 
   unsigned position = 0;
   // %N$: a positional conversion.
   std::size_t digits = i;
-  while (digits < text.size() && isDigit(text[digits]) && digits - i < 4)
+  while (digits < text.size() && isAsciiDigit(text[digits]) && digits - i < 4)
     position = position * 10 + static_cast<unsigned>(text[digits++] - '0');
   if (digits > i && digits < text.size() && text[digits] == '$') {
     i = digits + 1;
@@ -66,14 +66,14 @@ std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& 
     arguments.emplace_back("int");
     ++i;
   }
-  while (i < text.size() && isDigit(text[i])) ++i;
+  while (i < text.size() && isAsciiDigit(text[i])) ++i;
   if (i < text.size() && text[i] == '.') {
     ++i;
     if (i < text.size() && text[i] == '*') {
       arguments.emplace_back("int");
       ++i;
     }
-    while (i < text.size() && isDigit(text[i])) ++i;
+    while (i < text.size() && isAsciiDigit(text[i])) ++i;
   }
   std::string length;
   for (const char* modifier : {"I64", "I32", "hh", "ll", "h", "l", "L", "j", "z", "t", "I", "q"}) {
@@ -102,14 +102,14 @@ std::size_t readDotnet(std::string_view text, std::size_t at, Placeholders& foun
   std::size_t i = at + 1;
   unsigned index = 0;
   const std::size_t first = i;
-  while (i < text.size() && isDigit(text[i]) && i - first < 6)
+  while (i < text.size() && isAsciiDigit(text[i]) && i - first < 6)
     index = index * 10 + (text[i++] - '0');
   if (i == first) return at + 1;
   if (i < text.size() && text[i] == ',') {
     ++i;
     if (i < text.size() && text[i] == '-') ++i;
     const std::size_t width = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
+    while (i < text.size() && isAsciiDigit(text[i])) ++i;
     if (i == width) return at + 1;
   }
   if (i < text.size() && text[i] == ':') {

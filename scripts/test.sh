@@ -38,6 +38,8 @@ for preset in win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   scripts/wine-ctest.sh "$preset"
+  # Its Wine prefix takes over a gigabyte and is made again when next needed.
+  rm -rf "build/$preset/wineprefix"
 done
 for preset in win32 win64; do
   echo "== $preset: the zip, built twice in different folders, is the same bytes"

@@ -48,6 +48,8 @@ else()
                   RESULT_VARIABLE status)
 endif()
 execute_process(COMMAND ${WINESERVER} -k)
+# A prefix takes over a gigabyte; only the dump is read from here on.
+file(REMOVE_RECURSE ${WORK}/prefix)
 if(NOT status EQUAL 0 OR NOT EXISTS ${dump})
   message(FATAL_ERROR "the example dialog failed (${status})")
 endif()

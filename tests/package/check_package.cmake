@@ -2,7 +2,7 @@
 # against it with MSVC's toolchain (clang-cl, lld-link), with MinGW by hand, and with
 # MinGW through CMake's find_package, and runs each under Wine with the package's DLLs.
 # cmake -DBUILD= -DSOURCE= -DWORK= -DVERSION= -DCPACK= -DCC= -DTOOLCHAIN= -DWINE=
-#       -DCLANG_CL= -DLLD_LINK= -DDLLTOOL= -DOBJDUMP= -DPLATFORM=win32|win64 -DMSVC_TARGET=
+#       -DCLANG_CL= -DLLD_LINK= -DDLLTOOL= -DOBJDUMP= -DADDR2LINE= -DPLATFORM=win32|win64 -DMSVC_TARGET=
 #       -DMSVC_MACHINE=
 #       -P check_package.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -24,6 +24,26 @@ foreach(binary i18nres.dll i18nres.exe libiconv-2.dll)
                   OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
   if(NOT sections MATCHES "\\.debug_info")
     message(FATAL_ERROR "the debug zip's ${binary} has no debugging information")
+  endif()
+endforeach()
+# Each export's code has a source line, as a debugger finds it from the export table alone.
+set(debug_dll ${WORK}/debug/${name}-debug/bin/i18nres.dll)
+execute_process(COMMAND ${OBJDUMP} -p ${debug_dll} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "ImageBase[ \t]+([0-9a-fA-F]+)" _ "${headers}")
+set(image_base ${CMAKE_MATCH_1})
+string(REGEX MATCHALL "\+base\[ *[0-9]+\] [0-9a-f]+ Export RVA" rvas "${headers}")
+list(LENGTH rvas exports)
+if(exports EQUAL 0)
+  message(FATAL_ERROR "no export found in the debug zip's i18nres.dll")
+endif()
+foreach(entry IN LISTS rvas)
+  string(REGEX MATCH "\+base\[ *([0-9]+)\] ([0-9a-f]+)" _ "${entry}")
+  set(ordinal ${CMAKE_MATCH_1})
+  math(EXPR address "0x${image_base} + 0x${CMAKE_MATCH_2}" OUTPUT_FORMAT HEXADECIMAL)
+  execute_process(COMMAND ${ADDR2LINE} -e ${debug_dll} ${address} OUTPUT_VARIABLE line
+                  COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT line MATCHES "src/c_api\.cpp:[0-9]+")
+    message(FATAL_ERROR "ordinal ${ordinal} of the debug zip's i18nres.dll has no source line: ${line}")
   endif()
 endforeach()
 file(ARCHIVE_EXTRACT INPUT ${BUILD}/${name}.zip DESTINATION ${WORK})

@@ -48,7 +48,7 @@ if(WIN32)
     string(FIND "${text}" "${first}" from)
     string(FIND "${text}" "${last}" to)
     if(from EQUAL -1 OR to EQUAL -1 OR to LESS from)
-      message(FATAL_ERROR "GCC's copyright file has no \"${first}\" before \"${last}\"")
+      message(FATAL_ERROR "a licence file has no \"${first}\" before \"${last}\"")
     endif()
     string(LENGTH "${last}" length)
     math(EXPR length "${to} + ${length} - ${from}")
@@ -64,6 +64,9 @@ if(WIN32)
          "The text of the GNU General Public License, version 3, is the last part of this file."
          gcc_terms "${gcc_terms}")
   set(NOTICE_GCC "${gcc_terms}\n\n${gcc_runtimes}   (libgcc, and libstdc++ in i18nres.dll and i18nres.exe, are what\n   the binaries here hold.)\n\n${gcc_exception}")
+  file(READ ${LIBICONV_SOURCE_DIR}/LICENSE node_iconv_licence)
+  i18nres_between("${node_iconv_licence}" "Copyright (c) 2013, Ben Noordhuis"
+                  "PERFORMANCE OF THIS SOFTWARE." NOTICE_ISC)
   file(READ /usr/share/common-licenses/GPL-3 NOTICE_GPL3)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/third-party-notices.txt.in
                  ${licences}/THIRD-PARTY-NOTICES.txt @ONLY)
@@ -163,10 +166,12 @@ else()
   file(READ ${licences}/tools/copyright notices)
   if(NOT I18NRES_ICONV STREQUAL "system")
     string(APPEND notices "\nFiles: lib/i18nres/libiconv.so.2\n"
-           "Copyright: 1999-2008, 2011, 2016 Free Software Foundation, Inc.\n"
+           "Copyright: ${LIBICONV_COPYRIGHT}\n"
            "License: LGPL-2+\n"
-           "Comment: GNU libiconv 1.14, built from iconv-3.0.1.tgz beside this file by\n"
-           " Libiconv.cmake; the licence's text is COPYING.LIB, also beside it.\n")
+           "Comment: GNU libiconv 1.14, built from libiconv/iconv-3.0.1.tgz by the\n"
+           " CMakeLists.txt beside it; the licence's text is COPYING.LIB, beside this file.\n"
+           " Its support/localcharset.c, localcharset.h and config.h are node-iconv's,\n"
+           " under the ISC licence, which that tarball's package/LICENSE gives.\n")
   endif()
   file(WRITE ${licences}/THIRD-PARTY-NOTICES.txt "${notices}")
   install(FILES ${licences}/THIRD-PARTY-NOTICES.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -233,10 +238,13 @@ if(NOT I18NRES_ICONV STREQUAL "system")
     message(FATAL_ERROR "the text of the LGPL version 2 is not in /usr/share/common-licenses")
   endif()
   configure_file(${I18NRES_LGPL_TEXT} ${licences}/COPYING.LIB COPYONLY)
-  # The LGPL counts the scripts that build the library as part of its source.
-  install(FILES ${licences}/COPYING.LIB ${I18NRES_ICONV_SOURCE_TARBALL}
-                ${PROJECT_SOURCE_DIR}/cmake/Libiconv.cmake
-          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${documents})
+  install(FILES ${licences}/COPYING.LIB DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${documents})
+  # The LGPL counts the scripts that build the library as part of its source: the folder
+  # that builds it, version resource included, rebuilds it from the tarball beside it.
+  install(FILES ${I18NRES_ICONV_SOURCE_TARBALL} ${PROJECT_SOURCE_DIR}/cmake/libiconv/CMakeLists.txt
+                ${PROJECT_SOURCE_DIR}/cmake/libiconv/CMakePresets.json
+                ${PROJECT_SOURCE_DIR}/cmake/libiconv/libiconv-2.rc
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/libiconv COMPONENT ${documents})
 endif()
 # The source release, i18nres-<version>.tar.gz: the files git tracks, and nothing that a
 # build or an earlier release left in the tree. It builds the bundled libiconv from the

@@ -57,7 +57,7 @@ foreach(file bin/i18nres.dll bin/libiconv-2.dll bin/i18nres.exe include/i18nres/
              examples/host/example_host.c examples/dialog/dialog.c
              examples/dialog/res/lang_zh_TW.properties
              share/doc/i18nres/README.md share/doc/i18nres/CHANGELOG.md share/doc/i18nres/docs/windows.md share/doc/i18nres/LICENSE share/doc/i18nres/COPYING.LIB
-             share/doc/i18nres/iconv-3.0.1.tgz share/doc/i18nres/Libiconv.cmake
+             share/doc/i18nres/libiconv/iconv-3.0.1.tgz share/doc/i18nres/libiconv/libiconv-2.rc
              share/doc/i18nres/THIRD-PARTY-NOTICES.txt)
   if(NOT EXISTS ${package}/${file})
     message(FATAL_ERROR "the package lacks ${file}")
@@ -89,6 +89,7 @@ list(REMOVE_ITEM top debug)
 if(NOT top STREQUAL name)
   message(FATAL_ERROR "the package should hold one folder, ${name}, not: ${top}")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_libiconv_source.cmake)
 
 set(fixtures ${SOURCE}/tests/fixtures/res)
 function(run_host exe)

@@ -1,0 +1,60 @@
+# Included by check_package.cmake once the zip is unpacked in ${package}: the zip's libiconv
+# source rebuilds its libiconv-2.dll, and the notices name the licence of every file in it.
+
+# The one command that the notices give, in the unpacked zip's folder, with nothing else.
+set(folder ${package}/share/doc/i18nres/libiconv)
+execute_process(COMMAND ${CMAKE_COMMAND} --workflow --preset ${PLATFORM} WORKING_DIRECTORY ${folder}
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(SHA256 ${folder}/build/${PLATFORM}/stripped/libiconv-2.dll rebuilt)
+file(SHA256 ${package}/bin/libiconv-2.dll shipped)
+if(NOT rebuilt STREQUAL shipped)
+  message(FATAL_ERROR "the zip's libiconv source rebuilds another libiconv-2.dll than the zip's")
+endif()
+file(STRINGS ${package}/bin/libiconv-2.dll copyright ENCODING UTF-16LE REGEX "Copyright")
+if(NOT copyright MATCHES "Copyright \\(C\\) 1999-2008, 2011, 2016 Free Software Foundation, Inc\\.")
+  message(FATAL_ERROR "libiconv-2.dll's version resource says [${copyright}], not iconv.c's years")
+endif()
+
+# Every file built into it that states no LGPL is named, by its name or by a pattern.
+file(READ ${package}/share/doc/i18nres/THIRD-PARTY-NOTICES.txt notices)
+if(NOT notices MATCHES "Ben Noordhuis.*Permission to use, copy, modify, and/or distribute")
+  message(FATAL_ERROR "the third-party notices lack node-iconv's ISC licence")
+endif()
+string(REGEX MATCHALL "[a-z_]+\\*?\\.[ch][;, \n]" named "${notices}")
+set(named_patterns "")
+foreach(name IN LISTS named)
+  string(REGEX REPLACE "[;, \n]$" "" name "${name}")
+  string(REPLACE "." "\\." name "${name}")
+  string(REPLACE "*" "[a-z0-9_]*" name "${name}")
+  list(APPEND named_patterns "^${name}$")
+endforeach()
+file(ARCHIVE_EXTRACT INPUT ${folder}/iconv-3.0.1.tgz DESTINATION ${WORK}/iconv
+     PATTERNS package/deps/libiconv/lib package/support)
+set(root ${WORK}/iconv/package)
+execute_process(COMMAND ${CC} -M -DICONV_CONST=const -DENABLE_EXTRA=1 -I${root}/support
+                        -I${root}/deps/libiconv/lib ${root}/deps/libiconv/lib/iconv.c
+                        ${root}/support/localcharset.c
+                OUTPUT_VARIABLE depends COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "${root}/[^ \\\n]+" built "${depends}")
+list(REMOVE_DUPLICATES built)
+list(LENGTH built count)
+if(count LESS 200)
+  message(FATAL_ERROR "only ${count} files of libiconv found built into the DLL")
+endif()
+foreach(path IN LISTS built)
+  file(READ ${path} text)
+  if(text MATCHES "GNU Library General Public[ \n\\*]+License")
+    continue()
+  endif()
+  get_filename_component(file ${path} NAME)
+  set(found FALSE)
+  foreach(pattern IN LISTS named_patterns)
+    if(file MATCHES "${pattern}")
+      set(found TRUE)
+    endif()
+  endforeach()
+  if(NOT found)
+    string(REPLACE "${root}/" "" path "${path}")
+    message(FATAL_ERROR "${path} states no LGPL, and the third-party notices do not name it")
+  endif()
+endforeach()

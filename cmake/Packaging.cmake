@@ -297,3 +297,28 @@ else()
                                ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 endif()
 include(CPack)
+
+# The NuGet package, I18nRes.<version>.nupkg, from the win64 build: both zips' DLLs (the
+# win32 zip from its build, which I18NRES_NUGET_WIN32_ZIP names), the C# binding and the
+# documents. cmake --build --preset win64 --target nuget
+if(WIN32 AND I18NRES_WINDOWS STREQUAL "win64" AND NOT I18NRES_ICONV STREQUAL "system")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/nuget/I18nRes.nuspec.in
+                 ${PROJECT_BINARY_DIR}/I18nRes.nuspec @ONLY)
+  find_program(NUGET nuget)
+  find_program(PYTHON3 python3)
+  if(NUGET AND PYTHON3)
+    set(I18NRES_NUPKG ${PROJECT_BINARY_DIR}/I18nRes.${PROJECT_VERSION}.nupkg)
+    add_custom_target(nuget
+      COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config CPackConfig.cmake
+      COMMAND ${CMAKE_COMMAND} -DWIN32_ZIP=${I18NRES_NUGET_WIN32_ZIP}
+              -DWIN64_ZIP=${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win64.zip
+              -DSOURCE=${PROJECT_SOURCE_DIR} -DNUSPEC=${PROJECT_BINARY_DIR}/I18nRes.nuspec
+              -DOUTPUT=${I18NRES_NUPKG} -DNUGET=${NUGET} -DPYTHON3=${PYTHON3}
+              -P ${PROJECT_SOURCE_DIR}/cmake/NuGetPackage.cmake
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
+    add_dependencies(nuget i18nres i18nres_iconv)
+    if(TARGET i18nres_cli)
+      add_dependencies(nuget i18nres_cli)
+    endif()
+  endif()
+endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing i18nres needs on Debian 12, as root (or with sudo).
 # Usage: scripts/setup.sh [native|all]   (all adds the MinGW-w64 cross compilers, Wine,
-# clang-cl and lld-link, Mono and Free Pascal, lintian, and Xvfb with a CJK font)
+# clang-cl and lld-link, Mono with NuGet, Free Pascal, lintian, and Xvfb with a CJK font)
 set -euo pipefail
 
 want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli11-dev
@@ -9,7 +9,7 @@ want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli1
       unicode-cldr-core)
 if [[ "${1:-native}" == all ]]; then
   want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
-         clang-tools-14 lld mono-mcs mono-runtime fpc lintian dpkg-dev locales xvfb xauth
+         clang-tools-14 lld mono-mcs mono-runtime nuget fpc lintian dpkg-dev locales xvfb xauth
          fontconfig fonts-wqy-zenhei)
 fi
 

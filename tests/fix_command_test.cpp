@@ -38,6 +38,35 @@ TEST(FixCommand, GoesByTheEncodingTheDirectorysSettingsName) {
   EXPECT_NE(contents(dir.path() / "lang_zh.properties"), text);
 }
 
+// An i18nres.ini that cannot be what a host sets is refused, by name, before anything is
+// read: a name that the C library would cut at its NUL, and a file past 64 KiB, which is
+// never read whole. Names in messages cannot drive a terminal.
+TEST(FixCommand, RefusesSettingsItCannotTakeAndQuotesWhatTheyName) {
+  TempDir dir;
+  writeResources(dir);
+  const struct {
+    std::string settings;
+    const char* said;
+  } cases[] = {
+      {std::string("encoding = GB2312\0junk\n", 23), "holds a NUL byte"},
+      {std::string(70 * 1024, ';') + "\nencoding = GB2312\n", "longer than 64 KiB"},
+      {"encoding = \x1B]0;owned\x07\n", "\"\\x1B]0;owned\\x07\""},
+  };
+  for (const auto& c : cases) {
+    dir.write("i18nres.ini", c.settings);
+    for (const char* command : {"check ", "fix --dry-run "}) {
+      const Outcome refused = cliWithErrors(command + dir.str());
+      EXPECT_EQ(refused.status, 2) << command << c.said;
+      EXPECT_NE(refused.out.find(c.said), std::string::npos) << refused.out;
+      EXPECT_EQ(refused.out.find('\x1B'), std::string::npos) << refused.out;
+    }
+  }
+  std::filesystem::remove(dir.path() / "i18nres.ini");
+  const Outcome missing = cliWithErrors("get " + dir.str() + " zh_CN \"$(printf '\\033[2Jkey')\"");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("\"\\x1B[2Jkey\""), std::string::npos) << missing.out;
+}
+
 TEST(FixCommand, GatesOnDryRunThenWrites) {
   TempDir dir;
   writeResources(dir);

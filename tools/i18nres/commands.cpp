@@ -7,6 +7,7 @@
 #include "convert.hpp"
 #include "paths.hpp"
 #include "read_file.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -20,7 +21,7 @@ bool canReadDirectory(const std::string& directory, std::ostream& err) {
     problem = error.message();
   }
   if (problem.empty()) return true;
-  err << "i18nres: cannot read directory '" << directory << "': " << problem << '\n';
+  err << "i18nres: cannot read directory " << named(directory) << ": " << problem << '\n';
   return false;
 }
 
@@ -32,10 +33,16 @@ std::optional<Report> inspectForCommand(const std::string& directory, const std:
   return inspectDirectory(directory, *chosen);
 }
 
-std::string settingsEncoding(const std::string& directory) {
+Settings readSettings(const std::string& directory) {
   std::string bytes;
-  if (readFile(directory + "/" + kSettingsFile, bytes) != ReadOutcome::Read) return "";
-  std::string found;
+  Settings settings;
+  if (readFile(directory + "/" + kSettingsFile, bytes, kSettingsLimit) != ReadOutcome::Read)
+    return settings;
+  if (bytes.size() > kSettingsLimit) {
+    settings.problem = "it is longer than " + std::to_string(kSettingsLimit / 1024) + " KiB";
+    return settings;
+  }
+  std::string& found = settings.encoding;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -55,7 +62,12 @@ std::string settingsEncoding(const std::string& directory) {
     if (trim(line.substr(0, equals)) == "encoding")
       found = std::string(trim(line.substr(equals + 1)));
   }
-  return found;
+  // The C library would read such a name only up to its NUL.
+  if (found.find('\0') != std::string::npos) {
+    settings.problem = "its encoding " + shown(found) + " holds a NUL byte";
+    found.clear();
+  }
+  return settings;
 }
 
 std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
@@ -63,13 +75,20 @@ std::optional<std::string> chosenEncoding(const std::string& directory, const st
   std::string wanted = name;
   std::string from;
   if (wanted.empty()) {
-    wanted = settingsEncoding(directory);
-    from = " (named by " + directory + "/" + kSettingsFile + ")";
+    const Settings settings = readSettings(directory);
+    const std::string file = shown(directory + "/" + kSettingsFile);
+    if (!settings.problem.empty()) {
+      err << "i18nres: cannot take " << file << ": " << settings.problem << '\n';
+      return std::nullopt;
+    }
+    wanted = settings.encoding;
+    from = " (named by " + file + ")";
   }
   if (wanted.empty()) wanted = kDefaultEncoding;
-  std::optional<std::string> chosen = resolveEncoding(wanted);
+  std::optional<std::string> chosen;
+  if (wanted.find('\0') == std::string::npos) chosen = resolveEncoding(wanted);
   if (!chosen) {
-    err << "i18nres: cannot convert UTF-8 to '" << wanted << "'" << from
+    err << "i18nres: cannot convert UTF-8 to " << named(wanted) << from
         << ": libiconv does not know it, or there is no ANSI code page here\n";
   }
   return chosen;

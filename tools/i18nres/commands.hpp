@@ -30,10 +30,18 @@ std::optional<Report> inspectForCommand(const std::string& directory, const std:
 std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
                                           std::ostream& err);
 
-// The file of a resource directory that names its host's encoding, and what it names ("" when
-// the file or its line is missing).
+// The file of a resource directory that names its host's encoding, which the tools read
+// no more of than kSettingsLimit.
 constexpr const char* kSettingsFile = "i18nres.ini";
-std::string settingsEncoding(const std::string& directory);
+constexpr std::size_t kSettingsLimit = 64 * 1024;
+
+// What a directory's i18nres.ini says: the encoding it names ("" when the file or its line
+// is missing), or, where the file cannot be taken, why.
+struct Settings {
+  std::string encoding;
+  std::string problem;
+};
+Settings readSettings(const std::string& directory);
 
 struct CheckOptions {
   std::string directory;

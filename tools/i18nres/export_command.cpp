@@ -50,8 +50,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   const std::string source = options.sourceLanguage.value_or("");
   const PlacedFile* sourceFile = placed.fileOf(source);
   if (options.sourceLanguage && sourceFile == nullptr) {
-    err << "i18nres: the source language '" << source << "' is not loaded from "
-        << options.directory << '\n';
+    err << "i18nres: the source language " << named(source) << " is not loaded from "
+        << shown(options.directory) << '\n';
     return kExitCannotRun;
   }
   const std::string name = fileNameOf(options.directory);

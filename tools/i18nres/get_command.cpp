@@ -1,6 +1,7 @@
 #include "checker.hpp"
 #include "commands.hpp"
 #include "encoding_forms.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -12,8 +13,8 @@ int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
   const Language* answering = report.catalogue.answering(options.language);
   const auto text = answering ? asOptional(answering->second.textOf(options.key)) : std::nullopt;
   if (!text) {
-    err << "i18nres: the host would get a null text for '" << options.key << "' in '"
-        << options.language << "'\n";
+    err << "i18nres: the host would get a null text for " << named(options.key) << " in "
+        << named(options.language) << '\n';
     return kExitFound;
   }
   if (!options.utf8) {

@@ -14,6 +14,7 @@
 #include "reader.hpp"
 #include "replace_file.hpp"
 #include "resources.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -153,19 +154,19 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   const std::optional<PoFile> po = readPoFile(poPath, err);
   if (!po) return kExitCannotRun;
   std::string why;
-  const std::optional<std::string> named = poLanguage(fileNameOf(poPath), *po, why);
-  if (!named) {
+  const std::optional<std::string> fromPo = poLanguage(fileNameOf(poPath), *po, why);
+  if (!fromPo) {
     err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
     return kExitCannotRun;
   }
-  const std::string language = languageAsHostsName(placed, *named);
-  if (language != *named) {
-    err << "i18nres: " << poPath << ": language '" << *named << "' goes into '" << language
-        << "', as hosts name it\n";
+  const std::string language = languageAsHostsName(placed, *fromPo);
+  if (language != *fromPo) {
+    err << "i18nres: " << poPath << ": language " << named(*fromPo) << " goes into "
+        << named(language) << ", as hosts name it\n";
   } else if (placed.fileOf(language) == nullptr &&
              pending.count(joinPath(directory, "lang_" + language + ".properties")) == 0) {
-    err << "i18nres: warning: " << poPath << ": creates the new language '" << language
-        << "'; the directory has " << languagesOf(placed) << '\n';
+    err << "i18nres: warning: " << poPath << ": creates the new language " << named(language)
+        << "; the directory has " << languagesOf(placed) << '\n';
   }
   const PlacedFile* read = placed.fileOf(language);
   const std::string path =
@@ -194,8 +195,8 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   // What the host will get: a text taken in that does not convert goes out as read.
   for (const ImportPlan::Taken& taken : plan.taken) {
     if (!handsOutChosenEncoding(converter.convertEntryText(taken.text).conversion)) {
-      err << path << ':' << taken.line << ": warning: the text of '" << taken.key
-          << "' goes out unconverted, in UTF-8: it does not convert to " << encoding
+      err << path << ':' << taken.line << ": warning: the text of " << named(taken.key)
+          << " goes out unconverted, in UTF-8: it does not convert to " << encoding
           << " (i18nres check --encoding " << encoding << " says why)\n";
     }
   }

@@ -16,8 +16,8 @@ int runList(const ListOptions& options, std::ostream& out, std::ostream& err) {
   }
   const LanguageTable* table = report.catalogue.findLanguage(*options.language);
   if (table == nullptr) {
-    err << "i18nres: language '" << *options.language << "' is not loaded from "
-        << options.directory << '\n';
+    err << "i18nres: language " << named(*options.language) << " is not loaded from "
+        << shown(options.directory) << '\n';
     return kExitFound;
   }
   for (std::string_view key : table->keys()) out << shown(key) << '\n';

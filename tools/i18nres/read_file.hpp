@@ -2,6 +2,8 @@
 // device is refused rather than waited on or read without end.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace i18nres::tool {
@@ -13,7 +15,9 @@ enum class ReadOutcome {
   CannotRead,  // it exists but cannot be opened
 };
 
-// Reads the regular file at path into bytes, at most twice its size and 1 MiB more.
-ReadOutcome readFile(const std::string& path, std::string& bytes);
+// Reads the regular file at path into bytes, at most twice its size and 1 MiB more, and at
+// most limit + 1 bytes: more than limit says that the file is longer.
+ReadOutcome readFile(const std::string& path, std::string& bytes,
+                     std::size_t limit = std::numeric_limits<std::size_t>::max() - 1);
 
 }  // namespace i18nres::tool

@@ -70,4 +70,14 @@ std::string shown(std::string_view bytes) {
   return out + "\"";
 }
 
+std::string named(std::string_view bytes) {
+  if (needsQuotes(bytes) || bytes.find('\'') != std::string_view::npos) return shown(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  out += '\'';
+  out += bytes;
+  out += '\'';
+  return out;
+}
+
 }  // namespace i18nres::tool

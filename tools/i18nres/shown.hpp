@@ -13,6 +13,10 @@ namespace i18nres::tool {
 // UTF-8 as \xNN.
 std::string shown(std::string_view bytes);
 
+// A name or key inside a message: 'bytes' in single quotes when shown() leaves it as it is
+// and it holds no quote of either kind; otherwise as shown() quotes it.
+std::string named(std::string_view bytes);
+
 // A count and its noun, plural but for one: "1 text", "2 texts".
 inline std::string plural(std::size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");

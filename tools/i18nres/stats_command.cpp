@@ -62,8 +62,8 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   const PlacedDirectory placed = placeDirectory(options.directory);
   const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
   if (options.sourceLanguage && source == nullptr) {
-    err << "i18nres: the source language '" << *options.sourceLanguage << "' is not loaded from "
-        << options.directory << '\n';
+    err << "i18nres: the source language " << named(*options.sourceLanguage)
+        << " is not loaded from " << shown(options.directory) << '\n';
     return kExitCannotRun;
   }
   out << "language      entries  source-words    words  inconsistent  file\n";

@@ -37,7 +37,22 @@ Binding theStorage;
 std::atomic<bool> theBindingFailed{false};
 std::atomic_flag theBindingBusy = ATOMIC_FLAG_INIT;
 
-// The full path of libiconv-2.dll beside this module, or false when it is too long.
+// The path of the file that a module's path leads to, symbolic links followed, in path
+// (\\?\ form); its length, or 0 when it cannot be had.
+DWORD finalPathOf(const wchar_t* modulePath, wchar_t* path, DWORD size) {
+  const HANDLE file =
+      CreateFileW(modulePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, path, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(file);
+  return length < size ? length : 0;
+}
+
+// The full path of libiconv-2.dll beside the file this module was loaded from, or false
+// when it is too long. A module loaded through a symbolic link is looked for beside its
+// target, not beside the link, where anyone who can make a link could plant one.
 bool besideThisModule(wchar_t* path, DWORD size) {
   HMODULE self = nullptr;
   if (!GetModuleHandleExW(
@@ -45,8 +60,16 @@ bool besideThisModule(wchar_t* path, DWORD size) {
           reinterpret_cast<LPCWSTR>(&besideThisModule), &self)) {
     return false;
   }
-  const DWORD length = GetModuleFileNameW(self, path, size);
-  if (length == 0 || length >= size) return false;
+  static wchar_t loaded[32768];  // under the binding's lock, as path is
+  const DWORD loadedLength = GetModuleFileNameW(self, loaded, sizeof loaded / sizeof loaded[0]);
+  if (loadedLength == 0 || loadedLength >= sizeof loaded / sizeof loaded[0]) return false;
+  DWORD length = finalPathOf(loaded, path, size);
+  if (length == 0) {
+    // Where the file cannot be opened by its name, as loaded.
+    if (loadedLength >= size) return false;
+    for (DWORD i = 0; i <= loadedLength; ++i) path[i] = loaded[i];
+    length = loadedLength;
+  }
   DWORD folder = length;
   while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
   const wchar_t name[] = L"libiconv-2.dll";

@@ -145,5 +145,33 @@ TEST(FixCommand, FixesAFileThatTwoNamesLeadToOnce) {
   EXPECT_EQ(cliWithErrors("fix --dry-run " + dir.str()).status, 0);
 }
 
+// A language file that is a symbolic link out of the directory, as a cloned repository
+// may carry, is written by neither fix nor import, and nothing else is either; with
+// --follow-links both write through it. A link inside the directory is written as ever.
+TEST(FixCommand, NeitherFixNorImportWritesThroughALinkOutOfTheDirectory) {
+  TempDir dir, outside, po;
+  const std::string victim = "#a=1\r\n";
+  outside.write("victim.txt", victim);
+  dir.write("lang_en.properties", "#a=1\r\n");
+  std::filesystem::create_symlink(outside.path() / "victim.txt", dir.path() / "lang_de.properties");
+  po.write("lang_de.po", "msgctxt \"a\"\nmsgid \"1\"\nmsgstr \"2\"\n");
+  const std::string runs[] = {"fix ", "fix --dry-run ", "import ", "import --dry-run "};
+  for (const std::string& run : runs) {
+    const std::string poFile = run.rfind("import", 0) == 0 ? " " + po.str() + "/lang_de.po" : "";
+    const Outcome refused = cliWithErrors(run + dir.str() + poFile);
+    EXPECT_EQ(refused.status, 2) << run << refused.out;
+    EXPECT_NE(refused.out.find("lang_de.properties: a symbolic link to "), std::string::npos)
+        << refused.out;
+    EXPECT_EQ(contents(outside.path() / "victim.txt"), victim) << run;
+    EXPECT_EQ(contents(dir.path() / "lang_en.properties"), "#a=1\r\n") << run;
+  }
+  EXPECT_EQ(cli("fix --follow-links " + dir.str()).status, 0);
+  EXPECT_EQ(contents(outside.path() / "victim.txt"), "#a=1\n");
+  EXPECT_EQ(cli("import --follow-links " + dir.str() + " " + po.str() + "/lang_de.po").status, 0);
+  EXPECT_EQ(contents(outside.path() / "victim.txt"), "#a=2\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "lang_de.properties"));
+  EXPECT_EQ(contents(dir.path() / "lang_en.properties"), "#a=1\n");
+}
+
 }  // namespace
 }  // namespace i18nres::test

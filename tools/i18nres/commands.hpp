@@ -74,7 +74,8 @@ struct FixOptions {
   std::string directory;
   std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   bool dryRun = false;
-  bool verbose = false;  // a line for each change rather than for each kind in a file
+  bool verbose = false;      // a line for each change rather than for each kind in a file
+  bool followLinks = false;  // write through symbolic links that lead out of the directory
 };
 // Rewrites the language files to remove the mistakes that have one right answer.
 int runFix(const FixOptions& options, std::ostream& out, std::ostream& err);
@@ -92,9 +93,10 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 struct ImportOptions {
   std::string directory;
   std::vector<std::string> poFiles;
-  std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
-  bool verbose = false;  // a line for each entry taken, besides each PO file's summary
-  bool dryRun = false;   // say what would be written, write nothing
+  std::string encoding;      // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
+  bool verbose = false;      // a line for each entry taken, besides each PO file's summary
+  bool dryRun = false;       // say what would be written, write nothing
+  bool followLinks = false;  // write through symbolic links that lead out of the directory
 };
 // Takes each PO file's translations into the language file its name gives.
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

@@ -14,6 +14,13 @@ int runFix(const FixOptions& options, std::ostream& out, std::ostream& err) {
       chosenEncoding(options.directory, options.encoding, err);
   if (!encoding) return kExitCannotRun;
   const std::vector<FileFix> fixes = planFixes(placeDirectory(options.directory, *encoding));
+  if (!options.followLinks) {
+    std::vector<std::string> written;
+    for (const FileFix& fix : fixes) {
+      if (!fix.changes.empty()) written.push_back(fix.path);
+    }
+    if (!staysInside(options.directory, written, err)) return kExitCannotRun;
+  }
   int status = kExitDone;
   std::set<std::filesystem::path> done;  // each file once, whatever links name it
   for (const FileFix& fix : fixes) {

@@ -226,6 +226,13 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     worst(importOne(options.directory, placed, pending, po, options.verbose, converter, *encoding,
                     out, err));
   }
+  if (!options.followLinks) {
+    std::vector<std::string> written;
+    for (const auto& [path, file] : pending) {
+      if (file.file.bytes != file.original) written.push_back(path);
+    }
+    if (!staysInside(options.directory, written, err)) return kExitCannotRun;
+  }
   // Each language file once, however many PO files went into it.
   for (const auto& [path, file] : pending) {
     if (file.file.bytes == file.original) continue;

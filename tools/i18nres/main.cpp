@@ -46,6 +46,11 @@ void addDirectory(CLI::App& command, std::string& directory) {
   command.add_option("DIR", directory, "resource directory")->required();
 }
 
+void addFollowLinks(CLI::App& command, bool& followLinks) {
+  command.add_flag("--follow-links", followLinks,
+                   "write through a language file that is a symbolic link out of DIR");
+}
+
 void addEncoding(CLI::App& command, std::string& encoding, const std::string& more = "") {
   command.add_option("--encoding", encoding,
                      "the encoding a host set with setI18nResEncoding (default: the one DIR's "
@@ -102,6 +107,7 @@ Run defineFix(CLI::App& command) {
   addDirectory(command, options.directory);
   command.add_flag("--dry-run", options.dryRun, "print what would be fixed, change nothing");
   command.add_flag("--verbose", options.verbose, "a line for each change, not for each kind");
+  addFollowLinks(command, options.followLinks);
   addEncoding(command, options.encoding, "; lookalikes are written for GB2312 only");
   return onStandardStreams(options, runFix);
 }
@@ -135,6 +141,7 @@ Run defineImport(CLI::App& command) {
   command.add_option("PO", options.poFiles, "PO files")->required();
   command.add_flag("--verbose", options.verbose, "say which entry each translation went to");
   command.add_flag("--dry-run", options.dryRun, "print what would be written, change nothing");
+  addFollowLinks(command, options.followLinks);
   addEncoding(command, options.encoding, "; a text taken in that does not convert is named");
   return onStandardStreams(options, runImport);
 }

@@ -1,8 +1,10 @@
 // Rewriting a language file so that a failure at any point leaves the original as it was.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace i18nres::tool {
 
@@ -21,5 +23,16 @@ std::string replaceFile(const std::string& path, std::string_view original,
 // file or its folder not writable, hard links); an empty string when it would go ahead. A
 // dry run says this, so that it tells what the real run does.
 std::string whyNotReplaceable(const std::string& path);
+
+// Why writing path would write outside directory, or an empty string: path, or a folder on
+// the way to it, is a symbolic link that leads out of it (as a cloned repository may carry).
+// The file it leads to is named.
+std::string leadsOutside(const std::string& directory, const std::string& path);
+
+// leadsOutside for each of paths, said on err as "i18nres: PATH: ..." with the option
+// that lets it through; whether none leads outside. fix and import write nothing when one
+// does.
+bool staysInside(const std::string& directory, const std::vector<std::string>& paths,
+                 std::ostream& err);
 
 }  // namespace i18nres::tool

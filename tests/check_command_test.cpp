@@ -154,6 +154,34 @@ TEST(CheckCommand, KeysAndNamesCannotDriveTheTerminalOrForgeLines) {
   EXPECT_FALSE(json["findings"][1].contains("keyHex"));
 }
 
+// DEL, the C1 controls and the bidirectional controls in keys and file names reach no
+// output raw: JSON escapes them as \u, which its readers take back, the listings as shown()
+// shows them.
+TEST(CheckCommand, NoOutputCarriesWhatReordersOrControlsATerminal) {
+  using test::hex;
+  TempDir dir;
+  const std::string reversing = hex("E2 80 AE");  // U+202E
+  const std::vector<std::string> keys = {"k\x7F", "k" + hex("C2 9B"), "k" + reversing};
+  std::string lines;
+  for (const std::string& key : keys) lines += "#" + key + "=1\n#" + key + "=2\n";
+  dir.write("lang_c" + reversing + "txt.exe.properties", lines);
+  const std::vector<std::string> raw = {"\x7F", hex("C2 9B"), reversing};
+  const std::string json = cli("check --json " + dir.str()).out;
+  const std::string listed = cli("list " + dir.str()).out;
+  const std::string keysListed =
+      cli("list " + dir.str() + " \"$(printf 'c\\342\\200\\256txt.exe')\"").out;
+  for (const std::string& output : {json, listed, keysListed}) {
+    for (const std::string& bytes : raw) EXPECT_EQ(output.find(bytes), std::string::npos) << output;
+  }
+  EXPECT_NE(listed.find("\"c\\u202Etxt.exe\""), std::string::npos) << listed;
+  EXPECT_NE(keysListed.find("\"k\\u202E\""), std::string::npos) << keysListed;
+  std::vector<std::string> found;
+  const auto document = nlohmann::json::parse(json);
+  for (const auto& finding : document["findings"])
+    found.push_back(finding["key"].get<std::string>());
+  EXPECT_EQ(found, keys);
+}
+
 TEST(CheckCommand, TheSummaryTableHoldsAFileNameOfAnyLength) {
   TempDir dir;
   std::string relative;

@@ -30,5 +30,20 @@ TEST(GetCommand, PrintsExactlyWhatAHostReceives) {
   }
 }
 
+// To a pipe or a file get writes the host's bytes exactly; to a terminal (script(1) gives
+// it one) their control characters are escaped, so that a text cannot retitle or clear it.
+TEST(GetCommand, ATerminalSeesATextsControlCharactersEscaped) {
+  TempDir dir;
+  dir.write("lang_en.properties", "#t=a\x1B]0;owned\x07z\n");
+  EXPECT_EQ(cli("get " + dir.str() + " en t").out, "a\x1B]0;owned\x07z");
+  for (const std::string options : {"", "--utf8 "}) {
+    const Outcome shown = shell("script -qec '" + std::string(I18NRES_CLI) + " get " + options +
+                                dir.str() + " en t' /dev/null");
+    EXPECT_EQ(shown.status, 0) << options;
+    EXPECT_EQ(shown.out.find('\x1B'), std::string::npos) << options << shown.out;
+    EXPECT_NE(shown.out.find("\"a\\x1B]0;owned\\x07z\""), std::string::npos) << shown.out;
+  }
+}
+
 }  // namespace
 }  // namespace i18nres::test

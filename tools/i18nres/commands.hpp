@@ -58,9 +58,11 @@ struct GetOptions {
   std::string encoding;  // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   std::string language;
   std::string key;
-  bool utf8 = false;  // shown in UTF-8 rather than as the host's bytes
+  bool utf8 = false;      // shown in UTF-8 rather than as the host's bytes
+  bool terminal = false;  // out is a terminal: control characters are shown escaped
 };
-// Writes exactly the bytes a host would receive for key in language.
+// Writes exactly the bytes a host would receive for key in language; to a terminal, with
+// its control characters escaped, as check shows them, and a line end.
 int runGet(const GetOptions& options, std::ostream& out, std::ostream& err);
 
 struct ListOptions {

@@ -29,6 +29,10 @@ inline std::size_t completeUtf8Length(std::string_view bytes) noexcept {
 // its bytes then go out as they are.
 std::unique_ptr<std::streambuf> consoleBuffer(int standardStream);
 
+// Whether a standard stream (1 or 2) is a terminal or a console, where what is written is
+// shown to a person, and control characters in it act.
+bool isTerminal(int standardStream);
+
 // Makes std::cout (unless its bytes must go out as they are) and std::cerr write to
 // their consoles through consoleBuffer, for the rest of the program.
 void showUtf8OnConsoles(bool keepOutputBytes);

@@ -71,6 +71,12 @@ std::unique_ptr<std::streambuf> consoleBuffer(int standardStream) {
   return std::make_unique<ConsoleBuffer>(handle);
 }
 
+bool isTerminal(int standardStream) {
+  const HANDLE handle = GetStdHandle(standardStream == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
 void showUtf8OnConsoles(bool keepOutputBytes) {
   // Never freed: the streams flush through them as the program exits, after every static
   // of this file is gone.

@@ -18,14 +18,19 @@ int runGet(const GetOptions& options, std::ostream& out, std::ostream& err) {
     return kExitFound;
   }
   if (!options.utf8) {
-    out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    if (options.terminal) {
+      out << shownBytes(*text) << '\n';
+    } else {
+      out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    }
     return kExitDone;
   }
   // A text handed out as read is UTF-8 already, or bytes that are neither.
-  std::optional<std::string> shown;
+  std::optional<std::string> inUtf8;
   if (report.handedOutAsRead.count({answering->first, options.key}) == 0)
-    shown = convertAll("UTF-8", report.encoding.c_str(), *text);
-  out << shown.value_or(std::string(*text)) << '\n';
+    inUtf8 = convertAll("UTF-8", report.encoding.c_str(), *text);
+  const std::string utf8 = inUtf8.value_or(std::string(*text));
+  out << (options.terminal ? shown(utf8) : utf8) << '\n';
   return kExitDone;
 }
 

@@ -91,6 +91,7 @@ Run defineGet(CLI::App& command) {
     // Without --utf8 the host's bytes go out as they are, even to a console: one in code
     // page 936 shows GB2312 as it is.
     showUtf8OnConsoles(!options.utf8);
+    options.terminal = isTerminal(1);
     return runGet(options, std::cout, std::cerr);
   };
 }
@@ -152,7 +153,8 @@ const Command kCommands[] = {
      "Exit status: 0 clean, 1 errors found, 2 cannot run.",
      defineCheck},
     {"get",
-     "Print exactly the bytes a host would receive for KEY in LANG (fallback applied). "
+     "Print exactly the bytes a host would receive for KEY in LANG (fallback applied); to a "
+     "terminal, with their control characters escaped. "
      "Exit status 1 when the host would get a null text.",
      defineGet},
     {"list", "List the languages with their entry counts, or the keys of one language.",

@@ -100,10 +100,33 @@ std::string summaryLine(const std::string& encoding, const std::string& file,
          " in all); " + (advice == kSeeAll ? advice : advice + "; " + kSeeAll);
 }
 
-// value as dump(2) writes it, for a place indent spaces in: every line after the first
-// is indented that much more.
+// value as dump writes it, but for DEL, the C1 controls and the bidirectional controls,
+// which it leaves raw and which act on a terminal that shows the JSON: these are written
+// as \u escapes, which every JSON reader takes. (They can stand only inside strings.)
+std::string jsonText(const nlohmann::ordered_json& value, int indent = -1) {
+  const std::string raw = value.dump(indent);
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    const auto decoded = decodeUtf8(raw, i);
+    const std::size_t length = decoded ? decoded->second : 1;
+    const char32_t c = decoded ? decoded->first : 0;
+    if (decoded && (c == 0x7F || (c >= 0x80 && c <= 0x9F) || isBidiControl(c))) {
+      char escaped[12];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      text += escaped;
+    } else {
+      text.append(raw, i, length);
+    }
+    i += length;
+  }
+  return text;
+}
+
+// value as jsonText writes it with an indent of 2, for a place indent spaces in: every
+// line after the first is indented that much more.
 std::string dumpAt(const nlohmann::ordered_json& value, std::size_t indent) {
-  std::string text = value.dump(2);
+  std::string text = jsonText(value, 2);
   const std::string margin = "\n" + std::string(indent, ' ');
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += margin.size())
     text.replace(at, 1, margin);
@@ -151,7 +174,7 @@ void TextReport::finish(const Report& report) {
 }
 
 JsonReport::JsonReport(std::ostream& out, const std::string& directory) : out_(out) {
-  out_ << "{\n  \"directory\": " << nlohmann::ordered_json(jsonSafe(directory)).dump()
+  out_ << "{\n  \"directory\": " << jsonText(nlohmann::ordered_json(jsonSafe(directory)))
        << ",\n  \"findings\": [";
 }
 

@@ -14,7 +14,9 @@ bool isControl(char32_t c) noexcept { return c < 0x20 || (c >= 0x7F && c <= 0x9F
 bool needsQuotes(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto decoded = decodeUtf8(bytes, i);
-    if (!decoded || isControl(decoded->first) || decoded->first == '"') return true;
+    if (!decoded || isControl(decoded->first) || isBidiControl(decoded->first) ||
+        decoded->first == '"')
+      return true;
     i += decoded->second;
   }
   return false;
@@ -25,6 +27,21 @@ void appendHex(std::string& out, std::string_view bytes) {
     char escaped[5];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
     out += escaped;
+  }
+}
+
+// The bytes, escaped as shown() escapes them, less the quotes.
+void appendEscaped(std::string& out, std::string_view sequence, char32_t c) {
+  if (const char* escape = sequence.size() == 1 ? cEscape(sequence[0]) : nullptr) {
+    out += escape;
+  } else if (isControl(c)) {
+    appendHex(out, sequence);
+  } else if (isBidiControl(c)) {
+    char escaped[12];
+    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+    out += escaped;
+  } else {
+    out += sequence;
   }
 }
 
@@ -59,12 +76,24 @@ std::string shown(std::string_view bytes) {
       appendHex(out, sequence);
       continue;
     }
-    if (const char* escape = length == 1 ? cEscape(sequence[0]) : nullptr) {
-      out += escape;
-    } else if (isControl(decoded->first)) {
-      appendHex(out, sequence);
+    appendEscaped(out, sequence, decoded->first);
+  }
+  return out + "\"";
+}
+
+std::string shownBytes(std::string_view bytes) {
+  const auto plain = [](unsigned char c) {
+    return c >= 0x80 || (c >= 0x20 && c != 0x7F && c != '"');
+  };
+  bool quoted = false;
+  for (const char c : bytes) quoted = quoted || !plain(static_cast<unsigned char>(c));
+  if (!quoted) return std::string(bytes);
+  std::string out = "\"";
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += c;
     } else {
-      out += sequence;
+      appendEscaped(out, std::string_view(&c, 1), static_cast<unsigned char>(c));
     }
   }
   return out + "\"";

@@ -9,9 +9,21 @@ namespace i18nres::tool {
 
 // bytes as they are when they are printable UTF-8 without a '"'; otherwise in double
 // quotes, as git shows unusual paths, with '\\' and '"' escaped, tab, LF and CR as \t, \n
-// and \r, and every other control character (C0, DEL, C1) and every byte that is not
-// UTF-8 as \xNN.
+// and \r, every other control character (C0, DEL, C1) and every byte that is not UTF-8
+// as \xNN, and each bidirectional control as \uNNNN (U+202E would show what follows it
+// reversed: "lang_c\u202Etxt.exe.properties").
 std::string shown(std::string_view bytes);
+
+// Bytes of an encoding other than UTF-8 (a host's GB2312) as shown() shows them, but for
+// the bytes from 0x80 up, which are left as they are: they are that encoding's characters.
+std::string shownBytes(std::string_view bytes);
+
+// Whether a character is one of Unicode's bidirectional controls (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069), which reorder what a terminal shows around them.
+constexpr bool isBidiControl(char32_t c) noexcept {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
 
 // A name or key inside a message: 'bytes' in single quotes when shown() leaves it as it is
 // and it holds no quote of either kind; otherwise as shown() quotes it.

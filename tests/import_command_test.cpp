@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,50 @@ TEST(ImportCommand, ConvertsAPoFileInAnotherCharset) {
 
 // A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into
 // zh_CN; one that would make a new language says so, and names those there are.
+// The charset is the one the header entry's Content-Type field names, as msgfmt reads it:
+// not one a comment, another message or the folder's name in export's comment mentions. A
+// file whose header names none is UTF-8, or is refused with the line that is not.
+TEST(ImportCommand, TakesTheCharsetFromTheHeaderEntryAlone) {
+  const std::string zhongwen = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文 in UTF-8
+  const std::string header =
+      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+  const std::string message = "msgctxt \"a\"\nmsgid \"A\"\nmsgstr \"" + zhongwen + "\"\n";
+  const struct {
+    std::string po;
+    int status;
+  } cases[] = {
+      {"# converted from charset=ISO-8859-1\n" + header + message, 0},
+      {"msgctxt \"a\"\nmsgid \"charset=CP1252\"\nmsgstr \"" + zhongwen + " charset=CP1252\"\n", 0},
+      {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n\n" + message, 0},
+      {message + "\nmsgctxt \"b\"\nmsgid \"B\"\nmsgstr \"\xD6" + "ffnen\"\n", 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir, po;
+    po.write("lang_zh.po", c.po);
+    const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_zh.po");
+    EXPECT_EQ(imported.status, c.status) << c.po << imported.out;
+    if (c.status == 0) {
+      EXPECT_EQ(contents(dir.path() / "lang_zh.properties").substr(0, 9), "#a=" + zhongwen) << c.po;
+    } else {
+      EXPECT_NE(imported.out.find("lang_zh.po:7: the bytes from D6 at column 9 are not UTF-8"),
+                std::string::npos)
+          << imported.out;
+      EXPECT_FALSE(std::filesystem::exists(dir.path() / "lang_zh.properties"));
+    }
+  }
+  // A folder whose name says charset=, exported and imported untouched.
+  TempDir parent, po;
+  const std::filesystem::path named = parent.path() / "charset=CP1252 \"ui\"\nmsgid";
+  std::filesystem::create_directory(named);
+  std::ofstream(named / "lang_.properties") << "#a=A\n";
+  std::ofstream(named / "lang_zh.properties") << "#a=" << zhongwen << "\n";
+  const std::string folder = "'" + named.string() + "'";
+  ASSERT_EQ(cli("export " + folder + " " + po.str()).status, 0);
+  const Outcome imported = cliWithErrors("import " + folder + " " + po.str() + "/lang_zh.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_EQ(contents(named / "lang_zh.properties"), "#a=" + zhongwen + "\n");
+}
+
 TEST(ImportCommand, NamesLanguagesAsHostsAskForThem) {
   struct Case {
     const char* file;

@@ -12,6 +12,7 @@
 #include "placeholders.hpp"
 #include "po.hpp"
 #include "reader.hpp"
+#include "shown.hpp"
 #include "utf8.hpp"
 
 namespace i18nres::tool {
@@ -45,20 +46,23 @@ std::string now() {
 
 std::string header(const std::string& project, const std::string& language) {
   const std::string date = now();
-  const std::string shown = language.empty() ? "und" : language;
-  std::string header = "# Exported by i18nres from " + project +
+  const std::string languageName = language.empty() ? "und" : language;
+  // The folder's and the language's names as PO strings hold them: a quote, a backslash or
+  // a line end in either cannot end the comment or the field and forge a line.
+  std::string header = "# Exported by i18nres from " + shown(project) +
                        ".\n# Edit the msgstr lines; i18nres import takes them back.\n"
                        "msgid \"\"\nmsgstr \"\"\n";
   auto field = [&header](const char* name, const std::string& value) {
-    header += "\"" + std::string(name) + ": " + value + "\\n\"\n";
+    const std::string quoted = poString(value);
+    header += "\"" + std::string(name) + ": " + quoted.substr(1, quoted.size() - 2) + "\\n\"\n";
   };
   field("Project-Id-Version", project);
   field("Report-Msgid-Bugs-To", "");
   field("POT-Creation-Date", date);
   field("PO-Revision-Date", date);
   field("Last-Translator", "i18nres export");
-  field("Language-Team", shown);
-  field("Language", shown);
+  field("Language-Team", languageName);
+  field("Language", languageName);
   field("MIME-Version", "1.0");
   field("Content-Type", "text/plain; charset=UTF-8");
   field("Content-Transfer-Encoding", "8bit");
@@ -72,8 +76,10 @@ std::string message(const std::string& reference, const std::string& key, std::s
          "\nmsgid " + poString(id) + "\nmsgstr " + poString(text) + "\n";
 }
 
+// Where an entry is, for a "#:" comment and for messages: a path with a line end in it is
+// quoted, so that it cannot end the comment and forge the lines after it.
 std::string reference(const PlacedFile& file, const PlacedEntry& entry) {
-  return file.path + ":" + std::to_string(entry.line);
+  return shown(file.path) + ":" + std::to_string(entry.line);
 }
 
 // FNV-1a, 64 bits: enough to tell an edited file from the one export wrote.

@@ -27,11 +27,16 @@ struct Pending {
   bool created = false;
 };
 
-// The charset that a PO file's header names ("Content-Type: text/plain; charset=BIG5"), read
-// from its bytes, which are parsed only once they are UTF-8; "" where it names none.
+// The charset a PO file is in, as msgfmt takes it: the one its header entry's Content-Type
+// field names ("text/plain; charset=BIG5"), read from its bytes; "" where it names none,
+// or names the template's placeholder, CHARSET.
 std::string declaredCharset(const std::string& bytes) {
-  // The header is the first message: the name comes before any message with a key.
-  return charsetNamedIn(std::string_view(bytes).substr(0, bytes.find("\nmsgctxt")));
+  const std::string named = headerCharset(bytes);
+  return equalsIgnoringAsciiCase(named, "CHARSET") ? std::string() : named;
+}
+
+bool isUtf8Name(const std::string& charset) {
+  return equalsIgnoringAsciiCase(charset, "UTF-8") || equalsIgnoringAsciiCase(charset, "UTF8");
 }
 
 // ":LINE: BYTE" of the first line of bytes that charset cannot read, for a message that
@@ -102,8 +107,14 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
   }
   try {
     const std::string charset = declaredCharset(bytes);
-    if (charset.empty() || equalsIgnoringAsciiCase(charset, "UTF-8") ||
-        equalsIgnoringAsciiCase(charset, "UTF8")) {
+    if (charset.empty() || isUtf8Name(charset)) {
+      // A file that says it is UTF-8 has each message that is not refused on its own; one
+      // that names no charset is taken for UTF-8 only when it is.
+      if (charset.empty() && !isValidUtf8(bytes)) {
+        err << "i18nres: " << poPath << whereNotIn("UTF-8", bytes)
+            << ", and its header names no charset; nothing is imported from it\n";
+        return std::nullopt;
+      }
       return readPo(bytes);
     }
     // Converted whole before it is parsed, as msgfmt reads it: in BIG5 or Shift_JIS the
@@ -117,7 +128,14 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
           << charset << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
       return std::nullopt;
     }
-    return readPo(*utf8);
+    PoFile po = readPo(*utf8);
+    // Read in full, its header entry must name what it was read in.
+    if (!equalsIgnoringAsciiCase(po.charset(), charset)) {
+      err << "i18nres: " << poPath << ": its header entry names the charset " << named(po.charset())
+          << ", not " << named(charset) << "; nothing is imported from it\n";
+      return std::nullopt;
+    }
+    return po;
   } catch (const PoError& error) {
     err << "i18nres: " << poPath << ":" << error.line << ": error: " << error.what() << '\n';
     return std::nullopt;

@@ -80,9 +80,55 @@ std::string charsetNamedIn(std::string_view text) {
 }
 
 std::string PoFile::charset() const {
-  for (const PoMessage& message : messages) {
-    if (message.hasContext || !message.id.empty() || message.obsolete) continue;
-    return charsetNamedIn(message.text);
+  return charsetNamedIn(headerField("Content-Type").value_or(""));
+}
+
+std::string headerCharset(std::string_view bytes) {
+  std::string id, text;
+  std::string* target = nullptr;  // what a string alone on its line continues
+  bool first = true;
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      line.remove_prefix(kByteOrderMark.size());
+    first = false;
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') {
+      if (target == &text) break;  // the header entry ends
+      continue;
+    }
+    std::string_view keyword, rest = line;
+    if (line.front() != '"') {
+      const std::size_t space = line.find_first_of(" \t");
+      keyword = line.substr(0, space);
+      rest = space == std::string_view::npos ? std::string_view() : trimmed(line.substr(space));
+      if (target == &text) break;  // the next message
+      if (keyword == "msgid" && target == nullptr) {
+        target = &id;
+      } else if (keyword == "msgstr" && target == &id) {
+        target = &text;
+      } else {
+        return {};  // a msgctxt, or any other first message: no header entry
+      }
+      if (rest.empty()) continue;
+    }
+    // The bytes between a string's quotes, as they stand.
+    if (target == nullptr || rest.size() < 2 || rest.front() != '"') return {};
+    const std::size_t close = rest.rfind('"');
+    if (close == 0) return {};
+    target->append(rest.substr(1, close - 1));
+    if (target == &id && !id.empty()) return {};  // a message with a msgid: not the header
+  }
+  if (target != &text) return {};
+  // Its fields, each ended by the escape \n.
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view field = trimmed(std::string_view(text).substr(at, end - at));
+    if (field.substr(0, 13) == "Content-Type:") return charsetNamedIn(field);
+    at = end + 2;
   }
   return {};
 }

@@ -26,9 +26,16 @@ struct PoMessage {
 // or empty.
 std::string charsetNamedIn(std::string_view text);
 
+// The charset that the Content-Type field of a PO file's header entry names, read from the
+// file's bytes before they are decoded, or empty. The header entry is the first message,
+// where its msgid is "" and it has no msgctxt; comments and other messages are not read.
+// Its msgstr is read as it stands, escapes and all: in every charset a PO file may use,
+// "Content-Type:", "charset=" and the charset's name are ASCII.
+std::string headerCharset(std::string_view bytes);
+
 struct PoFile {
   std::vector<PoMessage> messages;  // the header (msgid "" without msgctxt) included
-  // The charset its header names, or empty.
+  // The charset its header's Content-Type field names, or empty.
   std::string charset() const;
   // The value of a field of its header ("Language", say), or nothing when it has none.
   std::optional<std::string> headerField(std::string_view name) const;

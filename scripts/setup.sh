@@ -8,7 +8,8 @@ want=(cmake g++ make pkg-config libgtest-dev googletest libbenchmark-dev libcli1
       nlohmann-json3-dev gettext valgrind clang libclang-rt-14-dev help2man python3
       unicode-cldr-core)
 if [[ "${1:-native}" == all ]]; then
-  want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64
+  want+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-win32
+         g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64
          clang-tools-14 lld mono-mcs mono-runtime nuget fpc lintian dpkg-dev locales xvfb xauth
          fontconfig fonts-wqy-zenhei)
 fi

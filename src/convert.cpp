@@ -7,7 +7,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "ascii.hpp"
 #include "iconv_call.hpp"
@@ -136,7 +135,7 @@ std::unique_ptr<EncodingTable> buildTable(const std::string& encoding) noexcept 
 class SpinLock {
  public:
   explicit SpinLock(std::atomic_flag& flag) noexcept : flag_(flag) {
-    while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    while (flag_.test_and_set(std::memory_order_acquire)) platform::yieldThread();
   }
   ~SpinLock() { flag_.clear(std::memory_order_release); }
   SpinLock(const SpinLock&) = delete;

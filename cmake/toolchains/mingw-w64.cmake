@@ -13,8 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# libgcc, libstdc++ and winpthread linked in, so that the binaries need only Windows' own
-# DLLs and libiconv-2.dll.
+# libgcc, libstdc++ (and, in the programs, winpthread) linked in, so that the binaries need
+# only Windows' own DLLs and libiconv-2.dll; src/ links the DLL with the win32 threads
+# variant of the same compiler, without winpthreads.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 

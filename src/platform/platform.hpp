@@ -123,6 +123,10 @@ std::string userLanguages();
 // it has none to give.
 bool fillRandom(void* out, std::size_t size) noexcept;
 
+// Lets another thread run, for a lock that is held (sched_yield, SwitchToThread): the
+// Windows DLL's runtime has no std::this_thread::yield of its own.
+void yieldThread() noexcept;
+
 // Gives back the libiconv that a Windows build bound at first use from its own folder, for
 // a DLL that is being unloaded; nothing elsewhere.
 void releaseLibiconv() noexcept;

@@ -1,6 +1,7 @@
 // Directory listing and file reading on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -198,6 +199,8 @@ char16_t windowsCharacter(unsigned /*codePage*/, const char* /*form*/,
                           std::size_t /*size*/) noexcept {
   return 0;
 }
+
+void yieldThread() noexcept { sched_yield(); }
 
 bool fillRandom(void* out, std::size_t size) noexcept {
   auto* bytes = static_cast<unsigned char*>(out);

@@ -222,6 +222,8 @@ std::size_t File::read(char* buffer, std::size_t size) {
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
+void yieldThread() noexcept { SwitchToThread(); }
+
 bool fillRandom(void* out, std::size_t size) noexcept {
   auto* bytes = static_cast<unsigned char*>(out);
   while (size > 0) {

@@ -1,6 +1,8 @@
 /* A Windows host that loads i18nres.dll, loads a directory, looks a text up, frees it and
    unloads the DLL, over and over, and fails when the process's private bytes grow by more
-   than 512 KiB over 1,000 such cycles (after 10 that let the process settle).
+   than 512 KiB over 10,000 such cycles (after 10 that let the process settle), or when
+   the next thread-local storage slot is not the one it was: a process has 1,088, and a
+   DLL that kept one a cycle killed its host past about 1,086 cycles.
    Usage: unload_host RESOURCE_DIRECTORY */
 #include <windows.h>
 
@@ -9,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-enum { kSettle = 10, kCycles = 1000, kLimit = 512 * 1024 };
+enum { kSettle = 10, kCycles = 10000, kLimit = 512 * 1024 };
 
 /* The process's private bytes: its committed private pages, as VirtualQuery walks them
    (Wine's GetProcessMemoryInfo does not count them). */
@@ -24,6 +26,13 @@ static SIZE_T privateBytes(void) {
     address = next;
   }
   return total;
+}
+
+/* The thread-local storage slot that the process would be given next. */
+static DWORD nextTlsSlot(void) {
+  const DWORD slot = TlsAlloc();
+  if (slot != TLS_OUT_OF_INDEXES) TlsFree(slot);
+  return slot;
 }
 
 /* One cycle; returns 0 when the DLL did what it should. */
@@ -53,6 +62,7 @@ int main(int argc, char** argv) {
     }
   }
   const SIZE_T before = privateBytes();
+  const DWORD slotBefore = nextTlsSlot();
   for (int i = 0; i < kCycles; ++i) {
     if (cycle(argv[1]) != 0) {
       fprintf(stderr, "cycle %d failed\n", kSettle + i);
@@ -60,8 +70,11 @@ int main(int argc, char** argv) {
     }
   }
   const SIZE_T after = privateBytes();
+  const DWORD slotAfter = nextTlsSlot();
   const long long growth = (long long)after - (long long)before;
   printf("private bytes: %lu before, %lu after %d cycles: %lld bytes of growth (%.1f per cycle)\n",
          (unsigned long)before, (unsigned long)after, kCycles, growth, (double)growth / kCycles);
-  return growth > kLimit;
+  printf("next thread-local storage slot: %lu before, %lu after\n", (unsigned long)slotBefore,
+         (unsigned long)slotAfter);
+  return growth > kLimit || slotAfter != slotBefore;
 }

@@ -138,6 +138,37 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
   }
 }
 
+// A file that changes between the two readings is named, so that no summary of the one
+// reading stands beside the findings of the other. Read the same, nothing is named.
+TEST(Checker, NamesAFileThatChangedBetweenItsReadings) {
+  // Rewrites every language file at the end of the first file of the second reading: the
+  // other one is then read as it was not the first time.
+  struct Rewriter : FindingSink {
+    const test::TempDir* dir = nullptr;
+    bool done = false;
+    void add(Finding) override {}
+    void endOfFile(const std::string&, const LanguageSummary*) override {
+      if (done || dir == nullptr) return;
+      done = true;
+      dir->write("lang_a.properties", "#k=1\n#k=2\n#only_a=1\n");
+      dir->write("lang_b.properties", "#k=1\n#k=2\n#only_b=1\n");
+    }
+  };
+  test::TempDir dir;
+  dir.write("lang_a.properties", "#k=1\n");
+  dir.write("lang_b.properties", "#k=1\n");
+  Rewriter unchanged;
+  EXPECT_EQ(inspectDirectory(dir.str(), std::string(kDefaultEncoding), unchanged).changedWhileRead,
+            "");
+  Rewriter rewriter;
+  rewriter.dir = &dir;
+  const std::string changed =
+      inspectDirectory(dir.str(), std::string(kDefaultEncoding), rewriter).changedWhileRead;
+  EXPECT_TRUE(changed == dir.str() + "/lang_a.properties" ||
+              changed == dir.str() + "/lang_b.properties")
+      << changed;
+}
+
 TEST(Checker, SummarisesEachLanguage) {
   test::TempDir dir;
   dir.write("lang_en.properties", "#a=1\n#b=" + hex("FF") + "\n#c=3\n");

@@ -1,6 +1,7 @@
 #include "checker.hpp"
 #include "commands.hpp"
 #include "report.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -14,11 +15,20 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
   if (options.json) {
     JsonReport json(out, options.directory);
     report.emplace(inspectDirectory(options.directory, *encoding, json));
-    json.finish(*report);
+    if (report->changedWhileRead.empty()) {
+      json.finish(*report);
+    } else {
+      json.finishChanged(report->changedWhileRead);
+    }
   } else {
     TextReport text(out, *encoding, options.all);
     report.emplace(inspectDirectory(options.directory, *encoding, text));
-    text.finish(*report);
+    if (report->changedWhileRead.empty()) text.finish(*report);
+  }
+  if (!report->changedWhileRead.empty()) {
+    err << "i18nres: " << shown(report->changedWhileRead)
+        << " changed while check read it; no summary is given: check again\n";
+    return kExitCannotRun;
   }
   const bool failed = report->count(Severity::Error) > 0 ||
                       (options.werror && report->count(Severity::Warning) > 0);

@@ -186,12 +186,17 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
   Report report;
   report.encoding = encoding;
   report.catalogue.setEncoding(encoding);
-  Collector collector(report, sink, readFirst(report, directory));
+  FirstReading first = readFirst(report, directory);
+  const ReadingTrace firstTrace = first.trace;
+  Collector collector(report, sink, std::move(first));
   {
     // The second reading, for the findings, into a catalogue of its own.
     Catalogue again;
     again.setEncoding(encoding);
-    loadLanguageDirectory(again, directory, &collector);
+    ReadingTrace secondTrace;
+    BothObservers observers(secondTrace, collector);
+    loadLanguageDirectory(again, directory, &observers);
+    report.changedWhileRead = firstTrace.firstDifference(secondTrace);
   }
   collector.finish();
   for (const auto& [language, table] : report.catalogue.languages()) {

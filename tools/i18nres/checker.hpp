@@ -77,6 +77,9 @@ struct Report {
   // The language and key of each text that is handed out as read.
   std::set<std::pair<std::string, std::string>> handedOutAsRead;
   std::vector<std::string> allKeys;  // every language's keys, sorted, each once
+  // A file that the two readings found different (changed, added or removed in between),
+  // or "" when they read the same: then the findings and the summary describe other files.
+  std::string changedWhileRead;
   std::size_t count(Severity severity) const;
 };
 

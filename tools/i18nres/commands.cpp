@@ -30,7 +30,13 @@ std::optional<Report> inspectForCommand(const std::string& directory, const std:
   if (!canReadDirectory(directory, err)) return std::nullopt;
   const std::optional<std::string> chosen = chosenEncoding(directory, encoding, err);
   if (!chosen) return std::nullopt;
-  return inspectDirectory(directory, *chosen);
+  Report report = inspectDirectory(directory, *chosen);
+  if (!report.changedWhileRead.empty()) {
+    err << "i18nres: " << shown(report.changedWhileRead)
+        << " changed while it was read; run the command again\n";
+    return std::nullopt;
+  }
+  return report;
 }
 
 Settings readSettings(const std::string& directory) {

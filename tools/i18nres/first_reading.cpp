@@ -88,7 +88,8 @@ void findKeysNotInFallback(const Report& report, FirstReading& reading) {
 FirstReading readFirst(Report& report, const std::string& directory) {
   FirstReading reading;
   FactGatherer gatherer(reading);
-  loadLanguageDirectory(report.catalogue, directory, &gatherer);
+  BothObservers observers(reading.trace, gatherer);
+  loadLanguageDirectory(report.catalogue, directory, &observers);
   std::set<std::string> allKeys;
   for (const auto& [language, table] : report.catalogue.languages()) {
     for (std::string_view key : table.keys()) allKeys.emplace(key);

@@ -9,6 +9,7 @@
 
 #include "checker.hpp"
 #include "placeholders.hpp"
+#include "reading_trace.hpp"
 
 namespace i18nres::tool {
 
@@ -26,6 +27,7 @@ struct FirstReading {
   // The findings that rest on every file (keys that other languages hold, keys that the
   // fallback lacks), by path, each at the line where it goes out.
   std::map<std::string, std::vector<Finding>> findings;
+  ReadingTrace trace;  // what it read, to compare with the second reading
 };
 
 // Loads directory into report's catalogue as the library does, and gathers what the

@@ -224,4 +224,10 @@ void JsonReport::finish(const Report& report) {
   out_ << "," << closing << '\n';
 }
 
+void JsonReport::finishChanged(const std::string& file) {
+  out_ << (first_ ? "]" : "\n  ]")
+       << ",\n  \"changedWhileRead\": " << jsonText(nlohmann::ordered_json(jsonSafe(file)))
+       << "\n}\n";
+}
+
 }  // namespace i18nres::tool

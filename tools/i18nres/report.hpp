@@ -43,6 +43,9 @@ class JsonReport : public FindingSink {
   JsonReport(std::ostream& out, const std::string& directory);
   void add(Finding finding) override;
   void finish(const Report& report);
+  // Ends the document without the languages and counts, which would describe other files
+  // than the findings: "changedWhileRead" names the file that changed.
+  void finishChanged(const std::string& file);
 
  private:
   std::ostream& out_;

@@ -44,6 +44,7 @@
 
 #include "balanced.hpp"
 #include "catalogue.hpp"
+#include "flood.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
@@ -785,6 +786,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--peak-rss") == 0) return peakRssChild(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--memory") == 0) return measureMemoryShapes();
+  if (argc >= 2 && std::strcmp(argv[1], "--flood") == 0) return bench::measureFlooding();
   std::setlocale(LC_ALL, "C.UTF-8");
   setenv("LANGUAGE", "xx_XX", 1);
   if (const char* one = std::getenv("I18NRES_BENCH_SIZE")) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "balanced.hpp"
+#include "flood.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
@@ -325,7 +326,8 @@ std::map<std::string, std::vector<double>> readRounds(const fs::path& path) {
 
 }  // namespace
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--flood") == 0) return bench::measureFlooding();
   // On one CPU, so that a round the scheduler moves to a busier one does not count against
   // its variant alone.
   SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << GetCurrentProcessorNumber());

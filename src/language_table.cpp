@@ -307,7 +307,14 @@ void LanguageTable::becomeKeyed() {
 bool LanguageTable::isNewKey(std::string_view key, KeyHash& hash) {
   if (!indexBlock_) rehashIndex(groupsFor(1), false);  // no record, so nothing crowds
   if (keyed_) hash = keyedHash(key);
-  return lookUpIndex<std::string_view>(key, hash).data() == nullptr;
+  std::size_t compared = 0;
+  const bool isNew = lookUpIndex<std::string_view>(key, hash, &compared).data() == nullptr;
+  if (isNew && !keyed_ && compared > kMostCompared) [[unlikely]] {
+    // Keys that share hashKey: from now on the table hashes by keyedHash.
+    becomeKeyed();
+    hash = keyedHash(key);
+  }
+  return isNew;
 }
 
 bool LanguageTable::add(std::string_view key, std::string_view text) {
@@ -353,22 +360,25 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
 // its first up to the first that none passed.
 template <typename Result>
 [[gnu::noinline]] Result LanguageTable::lookUpSpilled(std::string_view key, KeyHash hash,
-                                                      std::uint8_t tag) const noexcept {
+                                                      std::uint8_t tag,
+                                                      std::size_t* compared) const noexcept {
   const Group* const groups = index_;
   const std::size_t count = groupCount_;
   const Group& second = groups[secondGroup(hash, count)];
-  if (const Result held = matchIn<Result>(second, tag, key); isFound(held)) return held;
+  if (const Result held = matchIn<Result>(second, tag, key, compared); isFound(held)) return held;
   for (std::size_t g = firstGroup(hash, count); groups[g].passed != 0;) {
     g = nextGroup(g, count);
-    if (const Result held = matchIn<Result>(groups[g], tag, key); isFound(held)) return held;
+    if (const Result held = matchIn<Result>(groups[g], tag, key, compared); isFound(held))
+      return held;
   }
   return {};
 }
 
 template std::string_view LanguageTable::lookUpSpilled<std::string_view>(
-    std::string_view, KeyHash, std::uint8_t) const noexcept;
+    std::string_view, KeyHash, std::uint8_t, std::size_t*) const noexcept;
 template StoredText LanguageTable::lookUpSpilled<StoredText>(std::string_view, KeyHash,
-                                                             std::uint8_t) const noexcept;
+                                                             std::uint8_t,
+                                                             std::size_t*) const noexcept;
 
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;

@@ -57,8 +57,9 @@ struct TextEncoding {
 // holds two copies of a table.
 //
 // Keys are hashed by hashKey, which is fast but not keyed: keys can be made that share its
-// hash (or part of it) under every seed. A table therefore watches where keys land: when
-// a key's slot lies more than kMostProbedGroups groups past its first, as it is added or
+// hash (or part of it) under every seed. A table therefore watches what keys cost: when a
+// new key's bytes are compared with those of more than kMostCompared keys as it is added,
+// or its slot lies more than kMostProbedGroups groups past its first, as it is added or
 // when the index is made anew, the table is hashed anew by keyedHash (SipHash-1-3 under a
 // secret key) and stays so. Callers pass hashOf(key) whatever the table's hash; a keyed
 // table hashes the key again itself. So no input makes a table's probes longer than that
@@ -153,6 +154,13 @@ class LanguageTable {
   // both its groups full, and it lands a few groups on. Until the switch, a crafted key
   // costs at most this many groups of twelve tag comparisons.
   static constexpr std::size_t kMostProbedGroups = 128;
+  // How many keys of its length and tag a new key's bytes may be compared with, as it is
+  // added, before the table is keyed. Random keys are compared with such a key about once
+  // in 20 additions (a tag is 8 bits), and with eight about once in 10^12; keys that share
+  // the whole of hashKey share their tag and groups, and each would be compared with every
+  // one before it, reading all of its bytes. So no lookup compares a key with more than
+  // this many others, whatever their lengths, unless the table is keyed.
+  static constexpr std::size_t kMostCompared = 8;
 
  private:
   struct Group {
@@ -215,14 +223,18 @@ class LanguageTable {
   void insert(KeyHash& hash, std::string_view key, StoredText text);
   // The text of key, or a view with a null data(), as a string_view (which comes back in
   // registers) or as a StoredText with its form. hash is the table's own hash of key.
+  // With compared, it counts there the records whose key it compared with key's bytes.
   template <typename Result>
-  Result lookUpIndex(std::string_view key, KeyHash hash) const noexcept;
+  Result lookUpIndex(std::string_view key, KeyHash hash,
+                     std::size_t* compared = nullptr) const noexcept;
   // The same past a key's first group, which spilled; tag is the key's tag.
   template <typename Result>
-  Result lookUpSpilled(std::string_view key, KeyHash hash, std::uint8_t tag) const noexcept;
+  Result lookUpSpilled(std::string_view key, KeyHash hash, std::uint8_t tag,
+                       std::size_t* compared) const noexcept;
   // The same in one group, whose tags are compared with the key's tag.
   template <typename Result>
-  Result matchIn(const Group& group, std::uint8_t tag, std::string_view key) const noexcept;
+  Result matchIn(const Group& group, std::uint8_t tag, std::string_view key,
+                 std::size_t* compared) const noexcept;
   template <typename Result>
   Result lookUp(std::string_view key, KeyHash hash) const noexcept;
   // A key's two groups in an index of count groups: from the high bits of the hash's low
@@ -303,11 +315,13 @@ template <typename Result>
 // data() when none holds it.
 template <typename Result>
 [[gnu::always_inline]] inline Result LanguageTable::matchIn(const Group& group, std::uint8_t tag,
-                                                            std::string_view key) const noexcept {
+                                                            std::string_view key,
+                                                            std::size_t* compared) const noexcept {
   for (unsigned match = detail::slotsMatching(group.tags, tag); match != 0; match &= match - 1) {
     const char* record = arena_.get() + group.offsets[__builtin_ctz(match)];
     const auto keyLength = static_cast<unsigned char>(record[0]);
     if (keyLength != detail::kLargerHeader) [[likely]] {
+      if (compared != nullptr && keyLength == key.size()) ++*compared;
       if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
         const auto textLength = static_cast<unsigned char>(record[1]);
         return detail::found<Result>(
@@ -316,6 +330,8 @@ template <typename Result>
       }
     } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
       return detail::found<Result>(held.text, held.encoded);
+    } else if (compared != nullptr && held.key.size() == key.size()) {
+      ++*compared;
     }
   }
   return {};
@@ -324,17 +340,18 @@ template <typename Result>
 // Reads the key's filter byte, then its first group; the rest, out of line, only when that
 // group spilled keys.
 template <typename Result>
-[[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(std::string_view key,
-                                                                KeyHash hash) const noexcept {
+[[gnu::always_inline]] inline Result LanguageTable::lookUpIndex(
+    std::string_view key, KeyHash hash, std::size_t* compared) const noexcept {
   const std::size_t count = groupCount_;
   const std::uint8_t bits = detail::filterBits(hash);
   if ((filters_[filterByte(hash, count)] & bits) != bits) return {};
   const std::uint8_t tag = detail::tagOf(hash);
   const Group& first = index_[firstGroup(hash, count)];
-  if (const Result held = matchIn<Result>(first, tag, key); detail::isFound(held)) return held;
+  if (const Result held = matchIn<Result>(first, tag, key, compared); detail::isFound(held))
+    return held;
   if (first.spilled == 0) [[likely]]
     return {};
-  return lookUpSpilled<Result>(key, hash, tag);
+  return lookUpSpilled<Result>(key, hash, tag, compared);
 }
 
 template <typename Result>

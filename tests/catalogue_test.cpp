@@ -305,23 +305,27 @@ void expectEveryKey(const LanguageTable& table, const std::vector<std::string>& 
   EXPECT_FALSE(asOptional(table.textOf(keys.front() + "x")));
 }
 
+// Whatever their number: 4,000 land far past their first group, 20 never do (they fill
+// two groups), but each costs a comparison with every one before it.
 TEST(LanguageTable, KeysThatShareTheFastHashUnderEverySeedMakeTheTableKeyed) {
-  const std::vector<std::string> keys = keysThatCancelUnderEverySeed(4000);
-  // The family works on the fast hash, whatever the seed.
-  for (const std::uint64_t seed : {0ull, 1ull, 0x0123456789ABCDEFull}) {
-    EXPECT_EQ(hashWithSeed(keys[1], seed), hashWithSeed(keys[2], seed));
-    EXPECT_EQ(hashWithSeed(keys[7], seed), hashWithSeed(keys[3999], seed));
+  for (const std::size_t count : {4000, 20}) {
+    const std::vector<std::string> keys = keysThatCancelUnderEverySeed(count);
+    // The family works on the fast hash, whatever the seed.
+    for (const std::uint64_t seed : {0ull, 1ull, 0x0123456789ABCDEFull}) {
+      EXPECT_EQ(hashWithSeed(keys[1], seed), hashWithSeed(keys[2], seed));
+      EXPECT_EQ(hashWithSeed(keys[7], seed), hashWithSeed(keys[count - 1], seed));
+    }
+    EXPECT_EQ(LanguageTable::hashOf(keys[5]), LanguageTable::hashOf(keys[6]));
+    LanguageTable table;
+    for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
+    EXPECT_TRUE(table.keyed()) << count;
+    expectEveryKey(table, keys);
+    table.finish();
+    EXPECT_TRUE(table.keyed());
+    expectEveryKey(table, keys);
+    ASSERT_FALSE(table.add(keys[0], "again"));  // reopened, keyed still, and the first wins
+    expectEveryKey(table, keys);
   }
-  EXPECT_EQ(LanguageTable::hashOf(keys[5]), LanguageTable::hashOf(keys[6]));
-  LanguageTable table;
-  for (const std::string& key : keys) ASSERT_TRUE(table.add(key, key));
-  EXPECT_TRUE(table.keyed());
-  expectEveryKey(table, keys);
-  table.finish();
-  EXPECT_TRUE(table.keyed());
-  expectEveryKey(table, keys);
-  ASSERT_FALSE(table.add(keys[0], "again"));  // reopened, keyed still, and the first wins
-  expectEveryKey(table, keys);
 }
 
 TEST(LanguageTable, KeysThatCrowdTheIndexMadeToFitOnFinishingMakeTheTableKeyed) {

@@ -17,9 +17,7 @@ std::string ReadingTrace::firstDifference(const ReadingTrace& other) const {
   return {};
 }
 
-void ReadingTrace::onPassedOver(const std::string& path) {
-  met_.push_back({path, -1, {}});
-}
+void ReadingTrace::onPassedOver(const std::string& path) { met_.push_back({path, -1, {}}); }
 
 void ReadingTrace::onFile(const std::string& path, std::string_view /*language*/,
                           FileOutcome outcome) {

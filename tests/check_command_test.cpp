@@ -122,6 +122,47 @@ TEST(CheckCommand, HoldsNoMoreThanItShowsWhateverTheFindings) {
 }
 #endif
 
+// The tools' memory follows their input as the library's does: each peaks at most at four
+// times the bytes it reads and 32 MB more, for many entries, for a text of millions of
+// conversions, and for a PO file in another charset with a huge header.
+TEST(CheckCommand, EachToolPeaksWithinFourTimesItsInput) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
+#endif
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  TempDir entries, conversions, imported, po;
+  std::string bytes;
+  for (int i = 0; i < 500000; ++i) bytes += "#menu.item." + std::to_string(i) + "=Some text\n";
+  entries.write("lang_.properties", bytes);
+  const std::size_t entryBytes = bytes.size();
+  std::string many;
+  for (int i = 0; i < 1000000; ++i) many += "%d";
+  conversions.write("lang_.properties", "#k=" + many + "\n");
+  conversions.write("lang_zh.properties", "#k=" + many + "%s\n");
+  imported.write("lang_.properties", "#a=A\n");
+  bytes = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n";
+  for (int i = 0; i < 20000; ++i) bytes += "\"X-Note: " + std::string(1000, '\xE9') + "\\n\"\n";
+  bytes += "\nmsgctxt \"a\"\nmsgid \"A\"\nmsgstr \"\xC4\"\n";
+  po.write("lang_de.po", bytes);
+  const std::size_t poBytes = bytes.size();
+  bytes = std::string();
+  const struct {
+    std::string arguments;
+    std::size_t input;
+  } runs[] = {
+      {"check " + entries.str(), entryBytes},
+      {"check " + conversions.str(), 2 * many.size()},
+      {"import " + imported.str() + " " + po.str() + "/lang_de.po", poBytes},
+  };
+  many = std::string();
+  for (const auto& run : runs) {
+    const std::string arguments = run.arguments + " >/dev/null";
+    const std::size_t peak = peakOfChild([&arguments] { return cli(arguments).status != 2; });
+    ASSERT_NE(peak, 0u) << run.arguments;
+    EXPECT_LT(peak, 4 * run.input + 32 * kMiB) << run.arguments << ": " << peak / kMiB << " MiB";
+  }
+}
+
 TEST(CheckCommand, KeysAndNamesCannotDriveTheTerminalOrForgeLines) {
   TempDir dir;
   dir.write("lang_en.properties",

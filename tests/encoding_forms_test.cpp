@@ -19,6 +19,11 @@ TEST(EncodingForms, MeasuresTheWholeFormAndConvertsAllOrNothing) {
   EXPECT_EQ(encodedLength(test::hex("FF"), "GB2312"), std::nullopt);
   EXPECT_EQ(convertAll("UTF-8", "GB2312", test::hex("D6 D0") + "a"), zhong + "a");
   EXPECT_EQ(convertAll("UTF-8", "GB2312", test::hex("FF FF")), std::nullopt);
+  // Output that grows past its first room: each GB2312 pair is three bytes of UTF-8.
+  std::string pairs;
+  for (int i = 0; i < 1000; ++i) pairs += test::hex("D6 D0");
+  EXPECT_EQ(convertAll("UTF-8", "GB2312", pairs), thousand);
+  EXPECT_EQ(convertAll("UTF-8", "GB2312", pairs + test::hex("FF")), std::nullopt);
 }
 
 TEST(EncodingForms, LookalikesComeFromTheConverter) {

@@ -11,35 +11,27 @@ namespace i18nres::tool {
 namespace {
 
 TEST(Placeholders, ReadsPrintfDotnetAndAccelerators) {
-  using Arguments = std::vector<std::string>;
   struct Case {
     const char* text;
-    Arguments arguments;
+    const char* arguments;
     bool positional;
     std::set<unsigned> dotnet;
     bool accelerator;
   } cases[] = {
-      {"plain text", {}, false, {}, false},
-      {"%d of %s", {"int", "string"}, false, {}, false},
-      {"%ls %lc %S %C", {"l string", "l char", "wide string", "wide char"}, false, {}, false},
-      {"%.*s %*d", {"int", "string", "int", "int"}, false, {}, false},
-      {"%-08.3f %#x %+i %'d %p %n",
-       {"double", "unsigned", "int", "int", "pointer", "count"},
-       false,
-       {},
-       false},
-      {"%lld %hhu %zu %I64d %Lf",
-       {"ll int", "hh unsigned", "z unsigned", "I64 int", "L double"},
-       false,
-       {},
-       false},
-      {"100%% sure, 50% done, 5%", {}, false, {}, false},  // "%%", "% d" and a last '%'
-      {"%2$s %1$d", {"int", "string"}, true, {}, false},   // by number
-      {"%q? %y", {}, false, {}, false},                    // no conversion characters
-      {"{0} and {1,-10} and {2:N2}", {}, false, {0, 1, 2}, false},
-      {"{{0}} {x} {1", {}, false, {}, false},
-      {"&File", {}, false, {}, true},
-      {"Tom & Jerry && co", {}, false, {}, false},
+      {"plain text", "", false, {}, false},
+      {"%d of %s", "d;s;", false, {}, false},
+      {"%ls %lc %S %C", "ls;lc;S;C;", false, {}, false},
+      {"%.*s %*d", "d;s;d;d;", false, {}, false},
+      {"%-08.3f %#x %+i %'d %p %n", "f;u;d;d;p;n;", false, {}, false},
+      {"%lld %hhu %zu %I64d %Lf", "lld;hhu;zu;I64d;Lf;", false, {}, false},
+      {"100%% sure, 50% done, 5%", "", false, {}, false},  // "%%", "% d" and a last '%'
+      {"%2$s %1$d", "d;s;", true, {}, false},              // by number
+      {"%s %2$d %1$c", "c;d;s;", true, {}, false},         // by number, then in turn
+      {"%q? %y", "", false, {}, false},                    // no conversion characters
+      {"{0} and {1,-10} and {2:N2}", "", false, {0, 1, 2}, false},
+      {"{{0}} {x} {1", "", false, {}, false},
+      {"&File", "", false, {}, true},
+      {"Tom & Jerry && co", "", false, {}, false},
   };
   for (const Case& c : cases) {
     const Placeholders found = placeholdersOf(c.text);
@@ -48,7 +40,7 @@ TEST(Placeholders, ReadsPrintfDotnetAndAccelerators) {
     EXPECT_EQ(found.dotnetIndices, c.dotnet) << c.text;
     EXPECT_EQ(found.accelerator, c.accelerator) << c.text;
     if (!mayHoldPlaceholders(c.text)) {
-      EXPECT_TRUE(found.printfConversions.empty()) << c.text;
+      EXPECT_EQ(found.printfCount, 0u) << c.text;
     }
   }
 }

@@ -34,6 +34,8 @@ class Collector : public LoadObserver {
     file_ = path;
     language_ = std::string(language);
     firstLine_.clear();
+    const auto facts = first_.facts.find(path);
+    repeated_ = facts != first_.facts.end() ? &facts->second.repeatedKeys : nullptr;
     ofLanguage_ = outcome != FileOutcome::AlreadyLoaded;
     if (outcome == FileOutcome::AlreadyLoaded) {
       queue_.startFile({});
@@ -64,7 +66,7 @@ class Collector : public LoadObserver {
   void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
                const ConvertedText& converted) override {
     const std::string keyText(key);
-    firstLine_[keyText] = place.number;
+    if (repeated_ != nullptr && repeated_->count(key) != 0) firstLine_[keyText] = place.number;
     LanguageSummary& counts = summary();
     ++counts.entries;
     if (handsOutChosenEncoding(converted.conversion)) {
@@ -150,7 +152,9 @@ class Collector : public LoadObserver {
   bool ofLanguage_ = false;             // and it holds its language's texts
   std::string file_;
   std::string language_;
+  // The first line of each key of the file that the first reading found repeated.
   std::map<std::string, std::size_t> firstLine_;
+  const std::set<std::string, std::less<>>* repeated_ = nullptr;
   std::map<std::string, std::string> files_;
   std::map<std::string, LanguageSummary> summaries_;
   const LanguageTable* fallback_;  // the fallback language, if a file gives it
@@ -172,7 +176,7 @@ std::size_t Report::count(Severity severity) const {
   return severity == Severity::Error ? errors : warnings;
 }
 
-std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,
+std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& allKeys,
                                           const LanguageTable& table, std::size_t most) {
   std::vector<std::string_view> missing;
   for (auto key = allKeys.begin(); key != allKeys.end() && missing.size() < most; ++key) {

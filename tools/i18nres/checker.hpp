@@ -76,7 +76,8 @@ struct Report {
   Catalogue catalogue;                     // what the library would hold
   // The language and key of each text that is handed out as read.
   std::set<std::pair<std::string, std::string>> handedOutAsRead;
-  std::vector<std::string> allKeys;  // every language's keys, sorted, each once
+  // Every language's keys, sorted, each once: views of catalogue's own, which change no more.
+  std::vector<std::string_view> allKeys;
   // A file that the two readings found different (changed, added or removed in between),
   // or "" when they read the same: then the findings and the summary describe other files.
   std::string changedWhileRead;
@@ -85,7 +86,7 @@ struct Report {
 
 // The first (at most) most keys of allKeys that table lacks, in order. It looks at no more
 // than table.size() + most keys, so a few per language cost little whatever their number.
-std::vector<std::string_view> missingKeys(const std::vector<std::string>& allKeys,
+std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& allKeys,
                                           const LanguageTable& table, std::size_t most);
 
 // How many missing keys a warning names; list and the JSON report give them all.

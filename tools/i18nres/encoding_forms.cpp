@@ -33,14 +33,34 @@ std::optional<std::size_t> encodedLength(std::string_view utf8, const std::strin
 std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
   const IconvDescriptor cd(to, from);
   if (!cd) return std::nullopt;
-  std::string out(in.size() * 4 + 8, '\0');
+  // Measured first, through a small buffer, then converted into exactly the room it needs:
+  // room for four bytes of each, made at once, would hold four times a large file, and a
+  // buffer that grows holds two copies as it does.
+  std::size_t length = 0;
+  {
+    const char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char scratch[16384];
+    for (;;) {
+      char* outPtr = scratch;
+      std::size_t outLeft = sizeof scratch;
+      const std::size_t result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+      length += sizeof scratch - outLeft;
+      if (result == static_cast<std::size_t>(-1) && errno == E2BIG) continue;
+      if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
+      break;
+    }
+  }
+  const IconvDescriptor again(to, from);
+  if (!again) return std::nullopt;
+  std::string out(length, '\0');
   const char* inPtr = in.data();
   std::size_t inLeft = in.size();
-  char* outPtr = &out[0];
+  char* outPtr = out.data();
   std::size_t outLeft = out.size();
-  const std::size_t result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-  if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
-  out.resize(out.size() - outLeft);
+  if (convertBytes(again.get(), &inPtr, &inLeft, &outPtr, &outLeft) != 0 || inLeft != 0 ||
+      outLeft != 0)
+    return std::nullopt;
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "first_reading.hpp"
 
+#include <algorithm>
+
 #include <set>
 
 #include "loader.hpp"
@@ -20,6 +22,9 @@ class FactGatherer : public LoadObserver {
     current_ = outcome == FileOutcome::AlreadyLoaded ? nullptr : &reading_.facts[path];
     fallback_ = current_ != nullptr && language.empty();
     if (outcome != FileOutcome::AlreadyLoaded) reading_.fileOf.emplace(language, path);
+  }
+  void onDuplicate(const LinePlace& /*place*/, std::string_view key) override {
+    if (current_ != nullptr) current_->repeatedKeys.emplace(key);
   }
   void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
                const ConvertedText& /*converted*/) override {
@@ -90,11 +95,16 @@ FirstReading readFirst(Report& report, const std::string& directory) {
   FactGatherer gatherer(reading);
   BothObservers observers(reading.trace, gatherer);
   loadLanguageDirectory(report.catalogue, directory, &observers);
-  std::set<std::string> allKeys;
+  // Views of the tables' own keys, sorted once: a copy of each, in a set, cost several
+  // times the file's size.
+  std::vector<std::string_view>& allKeys = report.allKeys;
   for (const auto& [language, table] : report.catalogue.languages()) {
-    for (std::string_view key : table.keys()) allKeys.emplace(key);
+    const std::vector<std::string_view> keys = table.keys();
+    allKeys.insert(allKeys.end(), keys.begin(), keys.end());
   }
-  report.allKeys.assign(allKeys.begin(), allKeys.end());
+  std::sort(allKeys.begin(), allKeys.end());
+  allKeys.erase(std::unique(allKeys.begin(), allKeys.end()), allKeys.end());
+  allKeys.shrink_to_fit();
   findMissingKeys(report, reading);
   findKeysNotInFallback(report, reading);
   return reading;

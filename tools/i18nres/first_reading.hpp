@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace i18nres::tool {
 struct FileFacts {
   std::size_t crLines = 0;  // texts that end in a CR
   std::size_t firstCrLine = 0;
+  // The keys that more than one of its lines hold: the second reading notes the first line
+  // of these alone, for the findings of the others.
+  std::set<std::string, std::less<>> repeatedKeys;
 };
 
 struct FirstReading {

@@ -160,7 +160,7 @@ std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& place
       }
       message.reference = reference(*sourceFile, *entry);
       message.cFormat =
-          mayHoldPlaceholders(message.id) && !placeholdersOf(message.id).printfConversions.empty();
+          mayHoldPlaceholders(message.id) && placeholdersOf(message.id).printfCount > 0;
       referenced = true;
     }
     for (auto file = placed.files.begin(); !referenced && file != placed.files.end(); ++file) {

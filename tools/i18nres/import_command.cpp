@@ -128,6 +128,8 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
           << charset << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
       return std::nullopt;
     }
+    // The file as read is not needed again: a PO file may be as large as memory allows.
+    std::string().swap(bytes);
     PoFile po = readPo(*utf8);
     // Read in full, its header entry must name what it was read in.
     if (!equalsIgnoringAsciiCase(po.charset(), charset)) {

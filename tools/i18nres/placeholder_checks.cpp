@@ -8,12 +8,9 @@ namespace i18nres::tool {
 
 namespace {
 
-// The conversions of a text, for people: "%s %d", or "none".
-std::string listed(const std::vector<std::string>& conversions) {
-  std::string list;
-  for (const std::string& conversion : conversions) list += (list.empty() ? "" : " ") + conversion;
-  return list.empty() ? "none" : list;
-}
+// The conversions of a text, for people: "%s %d", or "none"; past the first 20, how many
+// more, so that a text of a million conversions does not make a message of megabytes.
+std::string listed(std::string_view text) { return printfConversionsOf(text, 20); }
 
 std::string listed(const std::set<unsigned>& indices) {
   std::string list;
@@ -38,7 +35,7 @@ void checkPlaceholders(EntryContext& entry, std::vector<Finding>& found) {
   if (placeholders.positional) {
     found.push_back(about(entry, FindingKind::PositionalFormat,
                           "the text of '" + shown(key) + "' has a positional conversion (" +
-                              listed(placeholders.printfConversions) +
+                              listed(entry.text) +
                               "), which MSVC's printf refuses but for its _p forms"));
   }
   if (entry.language.empty() || entry.fallback == nullptr) return;
@@ -51,8 +48,8 @@ void checkPlaceholders(EntryContext& entry, std::vector<Finding>& found) {
   if (placeholders.printfArguments != source.printfArguments) {
     found.push_back(about(entry, FindingKind::FormatMismatch,
                           "the printf conversions of '" + shown(key) + "' are " +
-                              listed(placeholders.printfConversions) + ", the fallback text's " +
-                              listed(source.printfConversions)));
+                              listed(entry.text) + ", the fallback text's " +
+                              listed(entry.fallback->textOf(key))));
   }
   if (placeholders.dotnetIndices != source.dotnetIndices) {
     found.push_back(about(entry, FindingKind::DotnetFormatMismatch,

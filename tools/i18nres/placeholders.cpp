@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ascii.hpp"
 
@@ -9,17 +11,19 @@ namespace i18nres::tool {
 
 namespace {
 
-// The class of the argument a conversion character takes, or null when c is none.
-const char* classOf(char c) noexcept {
+// The class of the argument a conversion character takes, as the conversion character that
+// stands for it ('d' for int, 'u' for unsigned, 'f' for double; 'c', 'C', 's', 'S', 'p' and
+// 'n' for themselves), or 0 when c is none.
+char classOf(char c) noexcept {
   switch (c) {
     case 'd':
     case 'i':
-      return "int";
+      return 'd';
     case 'o':
     case 'u':
     case 'x':
     case 'X':
-      return "unsigned";
+      return 'u';
     case 'e':
     case 'E':
     case 'f':
@@ -28,29 +32,41 @@ const char* classOf(char c) noexcept {
     case 'G':
     case 'a':
     case 'A':
-      return "double";
+      return 'f';
     case 'c':
-      return "char";
-    case 'C':
-      return "wide char";  // MSVC: the other width's char
+    case 'C':  // MSVC: the other width's char
     case 's':
-      return "string";
-    case 'S':
-      return "wide string";  // MSVC: the other width's string
+    case 'S':  // MSVC: the other width's string
     case 'p':
-      return "pointer";
     case 'n':
-      return "count";
+      return c;
     default:
-      return nullptr;
+      return 0;
   }
 }
 
-// Reads the printf conversion whose '%' is at text[at]; adds it to found and returns where
-// it ends, or at + 1 when it is none.
-std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& found) {
+// What reading a text gathers before its arguments are in order: the arguments of
+// positional conversions with their numbers, and the others' in turn, joined; and, where
+// asked for, the first conversions as written.
+struct Arguments {
+  std::vector<std::pair<unsigned, std::string>> positional;
+  std::string inTurn;
+  std::string* written = nullptr;
+  std::size_t mostWritten = 0;
+};
+
+void appendJoined(std::string& list, std::string_view item, const char* separator) {
+  if (!list.empty()) list += separator;
+  list += item;
+}
+
+// Reads the printf conversion whose '%' is at text[at]; adds it to found and gathered and
+// returns where it ends, or at + 1 when it is none.
+std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& found,
+                           Arguments& gathered) {
   std::size_t i = at + 1;
-  std::vector<std::string> arguments;
+  std::string arguments;  // each as its length modifier and class, ended by ';'
+  const bool gathering = gathered.written == nullptr;  // else only the conversions
   unsigned position = 0;
   // %N$: a positional conversion.
   std::size_t digits = i;
@@ -63,14 +79,14 @@ std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& 
   }
   while (i < text.size() && std::strchr("-+#0'", text[i]) != nullptr) ++i;  // flags, not ' '
   if (i < text.size() && text[i] == '*') {
-    arguments.emplace_back("int");
+    arguments += "d;";
     ++i;
   }
   while (i < text.size() && isAsciiDigit(text[i])) ++i;
   if (i < text.size() && text[i] == '.') {
     ++i;
     if (i < text.size() && text[i] == '*') {
-      arguments.emplace_back("int");
+      arguments += "d;";
       ++i;
     }
     while (i < text.size() && isAsciiDigit(text[i])) ++i;
@@ -83,16 +99,22 @@ std::size_t readConversion(std::string_view text, std::size_t at, Placeholders& 
       break;
     }
   }
-  const char* type = i < text.size() ? classOf(text[i]) : nullptr;
-  if (type == nullptr) return at + 1;
-  arguments.push_back(length.empty() ? type : length + " " + type);
-  for (std::string& argument : arguments) {
+  const char type = i < text.size() ? classOf(text[i]) : 0;
+  if (type == 0) return at + 1;
+  if (gathering) {
+    arguments += length;
+    arguments += type;
+    arguments += ';';
     // Positional arguments go by their number, the others in turn after them.
-    const unsigned order =
-        position != 0 ? position : 10000 + static_cast<unsigned>(found.ordered.size());
-    found.ordered.emplace_back(order, std::move(argument));
+    if (position != 0) {
+      gathered.positional.emplace_back(position, std::move(arguments));
+    } else {
+      gathered.inTurn += arguments;
+    }
   }
-  found.printfConversions.emplace_back(text.substr(at, i + 1 - at));
+  if (gathered.written != nullptr && found.printfCount < gathered.mostWritten)
+    appendJoined(*gathered.written, text.substr(at, i + 1 - at), " ");
+  ++found.printfCount;
   found.positional |= position != 0;
   return i + 1;
 }
@@ -126,15 +148,17 @@ bool mayHoldPlaceholders(std::string_view text) noexcept {
   return text.find_first_of("%{&") != std::string_view::npos;
 }
 
-Placeholders placeholdersOf(std::string_view text) {
-  Placeholders found;
+namespace {
+
+// Reads text's placeholders into found, with gathered's first conversions as written.
+void readPlaceholders(std::string_view text, Placeholders& found, Arguments& gathered) {
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     const bool doubled = i + 1 < text.size() && text[i + 1] == c;
     if ((c == '%' || c == '{' || c == '&') && doubled) {
       i += 2;  // %%, {{ and && are the characters themselves
     } else if (c == '%') {
-      i = readConversion(text, i, found);
+      i = readConversion(text, i, found, gathered);
     } else if (c == '{') {
       i = readDotnet(text, i, found);
     } else if (c == '&') {
@@ -146,12 +170,37 @@ Placeholders placeholdersOf(std::string_view text) {
       ++i;
     }
   }
-  std::stable_sort(found.ordered.begin(), found.ordered.end(),
+}
+
+}  // namespace
+
+Placeholders placeholdersOf(std::string_view text) {
+  Placeholders found;
+  Arguments gathered;
+  readPlaceholders(text, found, gathered);
+  std::stable_sort(gathered.positional.begin(), gathered.positional.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, argument] : found.ordered)
-    found.printfArguments.push_back(std::move(argument));
-  found.ordered.clear();
+  for (const auto& [order, argument] : gathered.positional) found.printfArguments += argument;
+  if (found.printfArguments.empty()) {
+    found.printfArguments = std::move(gathered.inTurn);
+  } else {
+    found.printfArguments += gathered.inTurn;
+  }
+  found.printfArguments.shrink_to_fit();  // kept, for the fallback's texts, at its size
   return found;
+}
+
+std::string printfConversionsOf(std::string_view text, std::size_t most) {
+  Placeholders found;
+  Arguments gathered;
+  std::string written;
+  gathered.written = &written;
+  gathered.mostWritten = most;
+  readPlaceholders(text, found, gathered);
+  if (found.printfCount == 0) return "none";
+  if (found.printfCount > most)
+    written += " and " + std::to_string(found.printfCount - most) + " more";
+  return written;
 }
 
 }  // namespace i18nres::tool

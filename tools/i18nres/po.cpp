@@ -170,6 +170,7 @@ class PoReader {
       const std::size_t lf = bytes.find('\n');
       std::string_view text = bytes.substr(0, lf);
       bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+      left_ = bytes.size();
       if (line_ == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
       readLine(trimmed(text));
@@ -197,6 +198,10 @@ class PoReader {
     if (text.front() == '"') {
       if (target_ == nullptr) fail("a string of no keyword");
       if (obsolete != current_.obsolete) fail("a string of another message ('#~' differs)");
+      // A string of megabytes takes at once all the room that the rest of the file could
+      // give it, rather than doubling, with a copy each time, as it grows.
+      if (target_->size() > kLongString && target_->capacity() < target_->size() + left_)
+        target_->reserve(target_->size() + left_ + text.size());
       *target_ += unquote(withoutComment(text), line_);
       return;
     }
@@ -292,6 +297,10 @@ class PoReader {
                       "the msgctxt and msgid of line " + std::to_string(at->second) + " again");
       }
     }
+    // A long string that left much of that room unused gives it back.
+    for (std::string* part : {&current_.context, &current_.id, &current_.text}) {
+      if (part->capacity() > 2 * part->size() + kLongString) part->shrink_to_fit();
+    }
     file_.messages.push_back(std::move(current_));
     current_ = PoMessage();
     part_ = Part::None;
@@ -314,8 +323,11 @@ class PoReader {
     return text;
   }
 
+  static constexpr std::size_t kLongString = std::size_t{1} << 20;
+
   PoFile file_;
   PoMessage current_;
+  std::size_t left_ = 0;  // the bytes of the file after the line being read
   Part part_ = Part::None;
   bool hasText_ = false;
   bool fuzzyNext_ = false;

@@ -1,8 +1,14 @@
 #include "resources.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
 #include "catalogue.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
+#include "paths.hpp"
 #include "reader.hpp"
 
 namespace i18nres::tool {
@@ -17,6 +23,12 @@ class Placer : public LoadObserver {
       PlacedFile& file = directory.files.emplace_back();
       file.path = path;
       file.language.assign(language);
+      // Room for the bytes at once, as the file's size gives it, rather than doubling with
+      // a copy each time as they come.
+      std::error_code unknown;
+      const std::uintmax_t size = std::filesystem::file_size(nativePath(path), unknown);
+      if (!unknown && size < (std::uintmax_t{1} << 40))
+        file.bytes.reserve(static_cast<std::size_t>(size));
     } else if (outcome == FileOutcome::CannotOpen) {
       directory.unreadable.push_back(path);
     }
@@ -32,7 +44,6 @@ class Placer : public LoadObserver {
     entry.textEnd = entry.textBegin + text.size();
     entry.lineEnd = line.end;
     entry.conversion = converted.conversion;
-    file.byKey.emplace(entry.key, file.entries.size());
     file.entries.push_back(std::move(entry));
   }
 
@@ -42,8 +53,26 @@ class Placer : public LoadObserver {
 }  // namespace
 
 const PlacedEntry* PlacedFile::find(std::string_view key) const {
-  const auto found = byKey.find(key);
-  return found == byKey.end() ? nullptr : &entries[found->second];
+  const auto found = std::lower_bound(
+      byKey.begin(), byKey.end(), key,
+      [this](std::uint32_t entry, std::string_view wanted) { return entries[entry].key < wanted; });
+  return found != byKey.end() && entries[*found].key == key ? &entries[*found] : nullptr;
+}
+
+void PlacedFile::indexKeys() {
+  if (entries.size() > UINT32_MAX) throw std::length_error("too many entries to index");
+  byKey.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) byKey[i] = static_cast<std::uint32_t>(i);
+  // By key, and of one key the first entry first, which alone stays.
+  std::stable_sort(byKey.begin(), byKey.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return entries[a].key < entries[b].key;
+  });
+  byKey.erase(std::unique(byKey.begin(), byKey.end(),
+                          [this](std::uint32_t a, std::uint32_t b) {
+                            return entries[a].key == entries[b].key;
+                          }),
+              byKey.end());
+  byKey.shrink_to_fit();
 }
 
 const PlacedFile* PlacedDirectory::fileOf(std::string_view language) const {
@@ -59,6 +88,7 @@ PlacedDirectory placeDirectory(const std::string& directory, const std::string& 
   Placer placer;
   placer.directory.encoding = encoding;
   loadLanguageDirectory(catalogue, directory, &placer);
+  for (PlacedFile& file : placer.directory.files) file.indexKeys();
   return std::move(placer.directory);
 }
 
@@ -77,7 +107,7 @@ PlacedFile placeFile(const std::string& path, const std::string& language, std::
   file.language = language;
   file.entries = placeEntries(bytes);
   file.bytes = std::move(bytes);
-  for (std::size_t i = 0; i < file.entries.size(); ++i) file.byKey.emplace(file.entries[i].key, i);
+  file.indexKeys();
   return file;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,12 +30,16 @@ struct PlacedFile {
   std::string path;
   std::string language;
   std::string bytes;
-  std::vector<PlacedEntry> entries;                       // in line order
-  std::map<std::string, std::size_t, std::less<>> byKey;  // index into entries
+  std::vector<PlacedEntry> entries;  // in line order
+  // The entry of each key that comes first, as indices into entries sorted by their keys:
+  // four bytes an entry, where a map with a copy of each key took some hundred.
+  std::vector<std::uint32_t> byKey;
   std::string_view text(const PlacedEntry& entry) const {
     return std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
   }
   const PlacedEntry* find(std::string_view key) const;
+  // Makes byKey anew from entries.
+  void indexKeys();
 };
 
 struct PlacedDirectory {

@@ -33,7 +33,7 @@ std::optional<std::string> chosenEncoding(const std::string& directory, const st
 // The file of a resource directory that names its host's encoding, which the tools read
 // no more of than kSettingsLimit.
 constexpr const char* kSettingsFile = "i18nres.ini";
-constexpr std::size_t kSettingsLimit = 64 * 1024;
+constexpr std::size_t kSettingsLimit = std::size_t{64} * 1024;
 
 // What a directory's i18nres.ini says: the encoding it names ("" when the file or its line
 // is missing), or, where the file cannot be taken, why.

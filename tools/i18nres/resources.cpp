@@ -38,7 +38,8 @@ class Placer : public LoadObserver {
                const ConvertedText& converted) override {
     PlacedFile& file = directory.files.back();
     PlacedEntry entry;
-    entry.line = line.number;
+    if (line.number > UINT32_MAX) throw std::length_error("a language file of too many lines");
+    entry.line = static_cast<std::uint32_t>(line.number);
     entry.key.assign(key);
     entry.textBegin = textBegin(line, key);
     entry.textEnd = entry.textBegin + text.size();

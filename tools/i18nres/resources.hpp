@@ -16,12 +16,14 @@ namespace i18nres::tool {
 
 // An entry whose key is new in its file: the one a host gets.
 struct PlacedEntry {
-  std::size_t line = 0;
+  // Beside conversion in one word: a million entries take 64 MB rather than 72. (A file of
+  // more lines than this counts is not placed: it would be of many gigabytes.)
+  std::uint32_t line = 0;
+  Conversion conversion = Conversion::Unchanged;
   std::string key;
   std::size_t textBegin = 0;  // the text's bytes in the file: [textBegin, textEnd)
   std::size_t textEnd = 0;
   std::size_t lineEnd = 0;  // where its LF is, or the end of the file
-  Conversion conversion = Conversion::Unchanged;
   bool cutAtNul() const { return textEnd != lineEnd; }
 };
 

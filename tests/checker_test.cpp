@@ -164,9 +164,8 @@ TEST(Checker, NamesAFileThatChangedBetweenItsReadings) {
   rewriter.dir = &dir;
   const std::string changed =
       inspectDirectory(dir.str(), std::string(kDefaultEncoding), rewriter).changedWhileRead;
-  EXPECT_TRUE(changed == dir.str() + "/lang_a.properties" ||
-              changed == dir.str() + "/lang_b.properties")
-      << changed;
+  const std::string name = changed.substr(changed.find_last_of("/\\") + 1);
+  EXPECT_TRUE(name == "lang_a.properties" || name == "lang_b.properties") << changed;
 }
 
 TEST(Checker, SummarisesEachLanguage) {

@@ -67,6 +67,44 @@ TEST(FixCommand, RefusesSettingsItCannotTakeAndQuotesWhatTheyName) {
   EXPECT_NE(missing.out.find("\"\\x1B[2Jkey\""), std::string::npos) << missing.out;
 }
 
+// i18nres.ini is read strictly, so that a slip never makes the tools assume GB2312 for a
+// CP936 host (and fix rewrite its em dashes): what Notepad saves, and the key in capitals,
+// are taken; a misspelt key, an empty value, a second line and text after the value are
+// refused with the file and line, by every command, export and stats too.
+TEST(FixCommand, ReadsTheSettingsStrictly) {
+  TempDir dir, po;
+  const std::string text =
+      "#d=a\xE2\x80\x94"
+      "b\n";  // an em dash: CP936 has it, GB2312 not
+  dir.write("lang_zh.properties", text);
+  for (const std::string settings : {"\xEF\xBB\xBF"
+                                     "encoding = CP936\r\n",
+                                     "Encoding=CP936\n"}) {
+    dir.write("i18nres.ini", settings);
+    EXPECT_EQ(cli("check " + dir.str()).status, 0) << settings;
+  }
+  const struct {
+    const char* settings;
+    const char* said;
+  } refused[] = {
+      {"encodng = CP936\n", "i18nres.ini:1: unknown key 'encodng'"},
+      {"; the host's\nencoding =\n", "i18nres.ini:2: 'encoding' has no value"},
+      {"encoding = CP936\nencoding = GB2312\n", "i18nres.ini:2: a second 'encoding' line"},
+      {"encoding = CP936 ; host\n", "i18nres.ini:1: text after the encoding's name"},
+      {"[host]\n", "i18nres.ini:1: the line [host] is no 'key = value'"},
+  };
+  for (const auto& c : refused) {
+    dir.write("i18nres.ini", c.settings);
+    for (const std::string command : {"check ", "fix ", "list ", "stats ", "export "}) {
+      const std::string out = command == "export " ? " " + po.str() : "";
+      const Outcome outcome = cliWithErrors(command + dir.str() + out);
+      EXPECT_EQ(outcome.status, 2) << command << c.settings;
+      EXPECT_NE(outcome.out.find(c.said), std::string::npos) << command << outcome.out;
+    }
+    EXPECT_EQ(contents(dir.path() / "lang_zh.properties"), text);
+  }
+}
+
 TEST(FixCommand, GatesOnDryRunThenWrites) {
   TempDir dir;
   writeResources(dir);

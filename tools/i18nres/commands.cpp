@@ -1,13 +1,16 @@
 #include "commands.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "ascii.hpp"
 #include "checker.hpp"
 #include "convert.hpp"
 #include "paths.hpp"
 #include "read_file.hpp"
 #include "shown.hpp"
+#include "utf8.hpp"
 
 namespace i18nres::tool {
 
@@ -48,47 +51,65 @@ Settings readSettings(const std::string& directory) {
     settings.problem = "it is longer than " + std::to_string(kSettingsLimit / 1024) + " KiB";
     return settings;
   }
-  std::string& found = settings.encoding;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string_view line(bytes.data() + start, end - start);
-    start = end + 1;
-    const auto trim = [](std::string_view s) {
-      while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-      while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-      return s;
-    };
-    line = trim(line);
+  const auto fail = [&settings](std::size_t line, std::string problem) {
+    settings.encoding.clear();
+    settings.line = line;
+    settings.problem = std::move(problem);
+    return settings;
+  };
+  const auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+      s.remove_suffix(1);
+    return s;
+  };
+  std::string_view rest = bytes;
+  if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    rest.remove_prefix(kByteOrderMark.size());
+  bool seen = false;  // an encoding line
+  for (std::size_t number = 1; !rest.empty(); ++number) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = trim(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     const std::size_t equals = line.find('=');
-    if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string_view::npos)
-      continue;
-    if (trim(line.substr(0, equals)) == "encoding")
-      found = std::string(trim(line.substr(equals + 1)));
-  }
-  // The C library would read such a name only up to its NUL.
-  if (found.find('\0') != std::string::npos) {
-    settings.problem = "its encoding " + shown(found) + " holds a NUL byte";
-    found.clear();
+    if (equals == std::string_view::npos)
+      return fail(number, "the line " + shown(line) + " is no 'key = value'");
+    const std::string_view key = trim(line.substr(0, equals));
+    const std::string_view value = trim(line.substr(equals + 1));
+    if (!equalsIgnoringAsciiCase(key, "encoding"))
+      return fail(number, "unknown key " + named(key) + "; the tools read 'encoding'");
+    if (seen) return fail(number, "a second 'encoding' line");
+    if (value.empty()) return fail(number, "'encoding' has no value");
+    // The C library would read such a name only up to its NUL.
+    if (value.find('\0') != std::string_view::npos)
+      return fail(number, "the encoding " + shown(value) + " holds a NUL byte");
+    if (value.find_first_of(" \t;#") != std::string_view::npos)
+      return fail(number, "text after the encoding's name: " + shown(value));
+    settings.encoding.assign(value);
+    seen = true;
   }
   return settings;
+}
+
+bool settingsAreSound(const std::string& directory, std::ostream& err) {
+  const Settings settings = readSettings(directory);
+  if (settings.problem.empty()) return true;
+  err << "i18nres: " << shown(directory + "/" + kSettingsFile)
+      << (settings.line != 0 ? ":" + std::to_string(settings.line) : std::string()) << ": "
+      << settings.problem << "; nothing is done\n";
+  return false;
 }
 
 std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
                                           std::ostream& err) {
   std::string wanted = name;
   std::string from;
+  // Even where --encoding overrides it, a file that says something else is refused.
+  if (!settingsAreSound(directory, err)) return std::nullopt;
   if (wanted.empty()) {
-    const Settings settings = readSettings(directory);
-    const std::string file = shown(directory + "/" + kSettingsFile);
-    if (!settings.problem.empty()) {
-      err << "i18nres: cannot take " << file << ": " << settings.problem << '\n';
-      return std::nullopt;
-    }
-    wanted = settings.encoding;
-    from = " (named by " + file + ")";
+    wanted = readSettings(directory).encoding;
+    from = " (named by " + shown(directory + "/" + kSettingsFile) + ")";
   }
   if (wanted.empty()) wanted = kDefaultEncoding;
   std::optional<std::string> chosen;

@@ -36,12 +36,20 @@ constexpr const char* kSettingsFile = "i18nres.ini";
 constexpr std::size_t kSettingsLimit = std::size_t{64} * 1024;
 
 // What a directory's i18nres.ini says: the encoding it names ("" when the file or its line
-// is missing), or, where the file cannot be taken, why.
+// is missing), or, where the file cannot be taken, why and on which line (0 for the whole).
+// It is read strictly, so that a host's encoding is never lost to a slip: a byte-order
+// mark is skipped, and the key's letter case ignored, but any other key, a line that is
+// no "key = value", a second "encoding", an empty value or text after it is refused.
 struct Settings {
   std::string encoding;
+  std::size_t line = 0;
   std::string problem;
 };
 Settings readSettings(const std::string& directory);
+
+// Whether the directory's i18nres.ini can be taken; says why not on err. Every command that
+// reads a directory asks.
+bool settingsAreSound(const std::string& directory, std::ostream& err);
 
 struct CheckOptions {
   std::string directory;

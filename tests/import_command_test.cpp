@@ -137,7 +137,29 @@ TEST(ImportCommand, ConvertsAPoFileInAnotherCharset) {
             "ffnen\n");
   const Outcome refused = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_fr.po");
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.out.find("msgconv -t UTF-8"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("the charset 'NO-SUCH-CHARSET', which the tools' libiconv does "
+                             "not know; convert it with msgconv -t UTF-8"),
+            std::string::npos)
+      << refused.out;
+}
+
+// A text taken in that the host will get as read is named with why: too long, or a
+// character that the host's encoding lacks.
+TEST(ImportCommand, SaysWhyATextGoesOutUnconverted) {
+  TempDir dir, po;
+  dir.write("lang_.properties", "#long=L\n#dash=D\n");
+  po.write("lang_zh.po", "msgctxt \"long\"\nmsgid \"L\"\nmsgstr \"" + std::string(600, 'x') +
+                             "\"\n\nmsgctxt \"dash\"\nmsgid \"D\"\nmsgstr \"\xE2\x80\x94\"\n");
+  const Outcome imported = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_zh.po");
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  EXPECT_NE(imported.out.find(":1: warning: the text of 'long' goes out unconverted, in UTF-8: "
+                              "its GB2312 form is longer than 511 bytes"),
+            std::string::npos)
+      << imported.out;
+  EXPECT_NE(imported.out.find(":2: warning: the text of 'dash' goes out unconverted, in UTF-8: "
+                              "it does not convert to GB2312"),
+            std::string::npos)
+      << imported.out;
 }
 
 // A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into

@@ -7,6 +7,7 @@
 #include "convert.hpp"
 #include "encoding_forms.hpp"
 #include "gettext.hpp"
+#include "iconv_call.hpp"
 #include "paths.hpp"
 #include "platform/platform.hpp"
 #include "po.hpp"
@@ -120,6 +121,14 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
     // Converted whole before it is parsed, as msgfmt reads it: in BIG5 or Shift_JIS the
     // second byte of a character may be a backslash (功 is A5 5C). The tools' own libiconv
     // converts it; GBK as msgfmt's (glibc's) reads it, with the euro sign at 0x80, as CP936.
+    // A charset that libiconv does not know is said to be one, not blamed on the bytes.
+    if (!IconvDescriptor("UTF-8", charset.c_str()) &&
+        !(equalsIgnoringAsciiCase(charset, "GBK") && IconvDescriptor("UTF-8", "CP936"))) {
+      err << "i18nres: " << poPath << ": its header names the charset " << named(charset)
+          << ", which the tools' libiconv does not know; convert it with msgconv -t UTF-8 "
+             "first\n";
+      return std::nullopt;
+    }
     std::optional<std::string> utf8 = convertAll("UTF-8", charset.c_str(), bytes);
     if (!utf8 && equalsIgnoringAsciiCase(charset, "GBK"))
       utf8 = convertAll("UTF-8", "CP936", bytes);
@@ -214,10 +223,16 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   for (const std::string& error : plan.errors) err << error << '\n';
   // What the host will get: a text taken in that does not convert goes out as read.
   for (const ImportPlan::Taken& taken : plan.taken) {
-    if (!handsOutChosenEncoding(converter.convertEntryText(taken.text).conversion)) {
+    const Conversion conversion = converter.convertEntryText(taken.text).conversion;
+    if (!handsOutChosenEncoding(conversion)) {
       err << path << ':' << taken.line << ": warning: the text of " << named(taken.key)
-          << " goes out unconverted, in UTF-8: it does not convert to " << encoding
-          << " (i18nres check --encoding " << encoding << " says why)\n";
+          << " goes out unconverted, in UTF-8: "
+          << (conversion == Conversion::TooLong
+                  ? "its " + encoding + " form is longer than " +
+                        std::to_string(kMostEncodedBytes) + " bytes"
+                  : "it does not convert to " + encoding + " (i18nres check --encoding " +
+                        encoding + " says why)")
+          << '\n';
     }
   }
   if (plan.changes()) target.file = placeFile(path, language, plan.updated);

@@ -265,6 +265,21 @@ TEST(CheckCommand, NamesTheLookalikeThatGb2312Has) {
   const auto json = nlohmann::json::parse(
       shell(std::string(I18NRES_CLI) + " check --format=json " + dir.str() + " 2>/dev/null").out);
   EXPECT_EQ(json["findings"][0]["suggestedCodePoint"], 0x30FB);
+  // The wave dash has no lookalike that Windows shows as it, but a character that Chinese
+  // text writes for it, in GB2312 and CP936 alike.
+  dir.write("lang_zh.properties",
+            "#range=1\xE3\x80\x9C"
+            "5\n");
+  for (const char* encoding : {"GB2312", "CP936"}) {
+    const Outcome wave =
+        cliWithErrors("check --encoding " + std::string(encoding) + " " + dir.str());
+    EXPECT_NE(wave.out.find("U+301C '\xE3\x80\x9C' at column 9 has no " + std::string(encoding) +
+                            " form; " + encoding +
+                            " has U+FF5E '\xEF\xBD\x9E', the fullwidth tilde that Chinese text "
+                            "writes for it"),
+              std::string::npos)
+        << wave.out;
+  }
 }
 
 // Counts the lines of out that contain what.

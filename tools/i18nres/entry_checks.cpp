@@ -62,6 +62,11 @@ Finding noForm(EntryContext& entry, const std::string& prefix, std::size_t offse
         "'; " +
         (fixLookalikes(text) ? "i18nres fix writes it"
                              : "the text holds more that GB2312 lacks, so i18nres fix leaves it");
+  } else if (decoded->first == 0x301C && hasForm(0xFF5E, entry.report.encoding)) {
+    // The wave dash of Japanese input methods, where Chinese text writes the fullwidth
+    // tilde; Windows shows that one as it is, so fix leaves the choice to the translator.
+    message += "; " + entry.report.encoding +
+               " has U+FF5E '\xEF\xBD\x9E', the fullwidth tilde that Chinese text writes for it";
   }
   Finding finding = at(entry, FindingKind::NoForm, message);
   countLackedCharacters(entry);

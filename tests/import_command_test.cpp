@@ -160,6 +160,11 @@ TEST(ImportCommand, SaysWhyATextGoesOutUnconverted) {
                               "it does not convert to GB2312"),
             std::string::npos)
       << imported.out;
+  // A key that no file can hold is named as check names it: its escapes cannot act.
+  po.write("lang_zh.po", "msgctxt \"k\\033[2J=\"\nmsgid \"K\"\nmsgstr \"x\"\n");
+  const Outcome refused = cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_zh.po");
+  EXPECT_EQ(refused.out.find('\x1B'), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("the key \"k\\x1B[2J=\" holds '='"), std::string::npos) << refused.out;
 }
 
 // A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into

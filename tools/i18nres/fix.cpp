@@ -1,4 +1,5 @@
 #include "fix.hpp"
+#include "shown.hpp"
 
 #include <algorithm>
 
@@ -28,9 +29,9 @@ std::string withoutHidingMark(const PlacedFile& file, FileFix& fix) {
                                  "one you do not want, then run fix again");
     return bytes;
   }
-  fix.changes.push_back(FixChange{
-      1, FixKind::ByteOrderMark,
-      "removed the UTF-8 byte-order mark, which hid the entry '" + std::string(entry.key) + "'"});
+  fix.changes.push_back(
+      FixChange{1, FixKind::ByteOrderMark,
+                "removed the UTF-8 byte-order mark, which hid the entry " + named(entry.key)});
   return bytes.substr(kByteOrderMark.size());
 }
 
@@ -116,11 +117,11 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
         fix.changes.push_back(FixChange{entry.line, FixKind::TrailingCr,
                                         (crs == 1 ? std::string("removed the CR")
                                                   : "removed the " + std::to_string(crs) + " CRs") +
-                                            " at the end of the text of '" + entry.key + "'"});
+                                            " at the end of the text of " + named(entry.key)});
       }
       if (lookalikes && !handsOutChosenEncoding(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
-          std::string what = "in the text of '" + entry.key + "'";
+          std::string what = "in the text of " + named(entry.key);
           for (const auto& [from, count] : replaced->replacedCounts) {
             what += ", " + codePointName(from) + " became " +
                     lookalikeName(*gb2312Lookalike(from)) +

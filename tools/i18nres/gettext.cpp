@@ -199,7 +199,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
     }
     if (untranslatedOnly) continue;
     if (const auto why = unsayableText(file, *entry)) {
-      po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
+      po.warnings.push_back(reference(file, *entry) + ": warning: the text of " + named(key) + " " +
                             *why + ", which PO cannot say; it is left out of the export");
       continue;
     }
@@ -211,7 +211,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
     const PlacedEntry* entry = file.find(key);
     if (entry == nullptr || untranslatedOnly) continue;
     if (const auto why = unsayableText(file, *entry)) {
-      po.warnings.push_back(reference(file, *entry) + ": warning: the text of '" + key + "' " +
+      po.warnings.push_back(reference(file, *entry) + ": warning: the text of " + named(key) + " " +
                             *why + ", which PO cannot say; it is left out of the export");
       continue;
     }
@@ -260,19 +260,19 @@ std::optional<std::string> poLanguage(const std::string& fileName, const PoFile&
   std::optional<std::string> header = po.headerField("Language");
   if (header && *header == "und") header = "";
   if (startsWithIgnoringAsciiCase(fileName, "lang_")) {
-    const std::string named(*languageFromFileName(fileName));
-    if (header && !header->empty() && *header != named) {
-      why = "the name says the language is '" + named + "' but the header's Language is '" +
-            *header + "'";
+    const std::string fromName(*languageFromFileName(fileName));
+    if (header && !header->empty() && *header != fromName) {
+      why = "the name says the language is " + named(fromName) + " but the header's Language is " +
+            named(*header);
       return std::nullopt;
     }
-    return named;
+    return fromName;
   }
   const std::string stem = fileName.substr(0, fileName.rfind('.'));
   if (header && !header->empty() && *header == stem) return stem;
   why = header && !header->empty()
-            ? "the name says the language is '" + stem + "' but the header's Language is '" +
-                  *header + "'"
+            ? "the name says the language is " + named(stem) + " but the header's Language is " +
+                  named(*header)
             : "the name gives no language (it should be lang_<language>.po, or <language>.po "
               "with that Language in its header)";
   return std::nullopt;
@@ -302,14 +302,14 @@ bool skippedByKind(const PoMessage& message, ImportCounts& counts) {
 bool cannotHold(const PoMessage& message, const std::string& where, ImportPlan& plan) {
   const std::string& key = message.context;
   if (key.find_first_of(std::string("=\n\0", 3)) != std::string::npos) {
-    plan.warnings.push_back(where + ": warning: the key '" + key +
-                            "' holds '=', a line break or a NUL, which no key can; left out");
+    plan.warnings.push_back(where + ": warning: the key " + named(key) +
+                            " holds '=', a line break or a NUL, which no key can; left out");
     return true;
   }
   if (message.text.find('\n') != std::string::npos ||
       message.text.find('\0') != std::string::npos) {
-    plan.warnings.push_back(where + ": warning: the text of '" + key +
-                            "' holds a line break or a NUL, which no text can; left out");
+    plan.warnings.push_back(where + ": warning: the text of " + named(key) +
+                            " holds a line break or a NUL, which no text can; left out");
     return true;
   }
   // A PO file saved in another encoding, its header unchanged, must not put bytes that

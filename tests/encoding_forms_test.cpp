@@ -24,6 +24,10 @@ TEST(EncodingForms, MeasuresTheWholeFormAndConvertsAllOrNothing) {
   for (int i = 0; i < 1000; ++i) pairs += test::hex("D6 D0");
   EXPECT_EQ(convertAll("UTF-8", "GB2312", pairs), thousand);
   EXPECT_EQ(convertAll("UTF-8", "GB2312", pairs + test::hex("FF")), std::nullopt);
+  // And past half as much again: each ISO-8859-1 byte of e acute is two of UTF-8.
+  std::string latin, latinInUtf8;
+  for (int i = 0; i < 1000; ++i) latin += test::hex("E9"), latinInUtf8 += test::hex("C3 A9");
+  EXPECT_EQ(convertAll("UTF-8", "ISO-8859-1", latin), latinInUtf8);
 }
 
 TEST(EncodingForms, LookalikesComeFromTheConverter) {

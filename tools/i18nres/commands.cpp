@@ -92,13 +92,13 @@ Settings readSettings(const std::string& directory) {
   return settings;
 }
 
-bool settingsAreSound(const std::string& directory, std::ostream& err) {
-  const Settings settings = readSettings(directory);
-  if (settings.problem.empty()) return true;
+std::optional<Settings> soundSettings(const std::string& directory, std::ostream& err) {
+  Settings settings = readSettings(directory);
+  if (settings.problem.empty()) return settings;
   err << "i18nres: " << shown(directory + "/" + kSettingsFile)
       << (settings.line != 0 ? ":" + std::to_string(settings.line) : std::string()) << ": "
       << settings.problem << "; nothing is done\n";
-  return false;
+  return std::nullopt;
 }
 
 std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
@@ -106,14 +106,14 @@ std::optional<std::string> chosenEncoding(const std::string& directory, const st
   std::string wanted = name;
   std::string from;
   // Even where --encoding overrides it, a file that says something else is refused.
-  if (!settingsAreSound(directory, err)) return std::nullopt;
+  const std::optional<Settings> settings = soundSettings(directory, err);
+  if (!settings) return std::nullopt;
   if (wanted.empty()) {
-    wanted = readSettings(directory).encoding;
+    wanted = settings->encoding;
     from = " (named by " + shown(directory + "/" + kSettingsFile) + ")";
   }
   if (wanted.empty()) wanted = kDefaultEncoding;
-  std::optional<std::string> chosen;
-  if (wanted.find('\0') == std::string::npos) chosen = resolveEncoding(wanted);
+  std::optional<std::string> chosen = resolveEncoding(wanted);
   if (!chosen) {
     err << "i18nres: cannot convert UTF-8 to " << named(wanted) << from
         << ": libiconv does not know it, or there is no ANSI code page here\n";

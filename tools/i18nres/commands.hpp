@@ -47,9 +47,9 @@ struct Settings {
 };
 Settings readSettings(const std::string& directory);
 
-// Whether the directory's i18nres.ini can be taken; says why not on err. Every command that
-// reads a directory asks.
-bool settingsAreSound(const std::string& directory, std::ostream& err);
+// The directory's i18nres.ini, or nothing, said on err, when it cannot be taken. Every
+// command that reads a directory asks.
+std::optional<Settings> soundSettings(const std::string& directory, std::ostream& err);
 
 struct CheckOptions {
   std::string directory;

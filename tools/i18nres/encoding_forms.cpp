@@ -33,34 +33,43 @@ std::optional<std::size_t> encodedLength(std::string_view utf8, const std::strin
 std::optional<std::string> convertAll(const char* to, const char* from, std::string_view in) {
   const IconvDescriptor cd(to, from);
   if (!cd) return std::nullopt;
-  // Measured first, through a small buffer, then converted into exactly the room it needs:
-  // room for four bytes of each, made at once, would hold four times a large file, and a
+  // In one pass into room for half as much again, which most conversions fit; else
+  // measured through a small buffer and converted again into exactly the room it needs.
+  // Room for four bytes of each, made at once, would hold four times a large file, and a
   // buffer that grows holds two copies as it does.
-  std::size_t length = 0;
-  {
+  enum class Outcome { Done, NoRoom, Refused };  // refused, or not reversible
+  const auto convertInto = [&cd, in](std::string& out) {
+    const char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+    out.resize(out.size() - outLeft);
+    if (result == static_cast<std::size_t>(-1) && errno == E2BIG) return Outcome::NoRoom;
+    return result == 0 && inLeft == 0 ? Outcome::Done : Outcome::Refused;
+  };
+  std::string out(in.size() + in.size() / 2 + 16, '\0');
+  Outcome outcome = convertInto(out);
+  if (outcome == Outcome::NoRoom) {
+    std::string().swap(out);
+    convertBytes(cd.get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    std::size_t length = 0;
     const char* inPtr = in.data();
     std::size_t inLeft = in.size();
     char scratch[16384];
-    for (;;) {
+    std::size_t result = 0;
+    do {
       char* outPtr = scratch;
       std::size_t outLeft = sizeof scratch;
-      const std::size_t result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+      result = convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
       length += sizeof scratch - outLeft;
-      if (result == static_cast<std::size_t>(-1) && errno == E2BIG) continue;
-      if (result != 0 || inLeft != 0) return std::nullopt;  // refused, or not reversible
-      break;
-    }
+    } while (result == static_cast<std::size_t>(-1) && errno == E2BIG);
+    if (result != 0 || inLeft != 0) return std::nullopt;
+    convertBytes(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    out.assign(length, '\0');
+    outcome = convertInto(out);
   }
-  const IconvDescriptor again(to, from);
-  if (!again) return std::nullopt;
-  std::string out(length, '\0');
-  const char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  if (convertBytes(again.get(), &inPtr, &inLeft, &outPtr, &outLeft) != 0 || inLeft != 0 ||
-      outLeft != 0)
-    return std::nullopt;
+  if (outcome != Outcome::Done) return std::nullopt;
   return out;
 }
 

@@ -46,7 +46,7 @@ bool readExisting(const std::string& path, std::string& existing, std::ostream& 
 
 int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  if (!settingsAreSound(options.directory, err)) return kExitCannotRun;
+  if (!soundSettings(options.directory, err)) return kExitCannotRun;
   const PlacedDirectory placed = placeDirectory(options.directory);
   const std::string source = options.sourceLanguage.value_or("");
   const PlacedFile* sourceFile = placed.fileOf(source);

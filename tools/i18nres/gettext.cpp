@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ascii.hpp"
+#include "fnv1a.hpp"
 #include "key_hash.hpp"
 #include "placeholders.hpp"
 #include "po.hpp"
@@ -82,14 +83,11 @@ std::string reference(const PlacedFile& file, const PlacedEntry& entry) {
   return shown(file.path) + ":" + std::to_string(entry.line);
 }
 
-// FNV-1a, 64 bits: enough to tell an edited file from the one export wrote.
+// Enough to tell an edited file from the one export wrote.
 std::uint64_t digestOf(std::string_view bytes) {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001B3ull;
-  }
-  return hash;
+  Fnv1a digest;
+  digest.add(bytes);
+  return digest.value();
 }
 
 constexpr std::string_view kDigestMark = "# i18nres export digest: ";

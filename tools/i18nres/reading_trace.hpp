@@ -2,29 +2,14 @@
 // read the same files: each name, what became of it, and a digest of every byte read.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fnv1a.hpp"
 #include "observer.hpp"
 
 namespace i18nres::tool {
-
-// FNV-1a, 64 bits, taken a piece at a time: enough to tell an edited file from another.
-class Fnv1a {
- public:
-  void add(std::string_view bytes) noexcept {
-    for (const char c : bytes) {
-      value_ ^= static_cast<unsigned char>(c);
-      value_ *= 0x100000001B3ull;
-    }
-  }
-  std::uint64_t value() const noexcept { return value_; }
-
- private:
-  std::uint64_t value_ = 0xCBF29CE484222325ull;
-};
 
 // A LoadObserver that records what a reading meets.
 class ReadingTrace final : public LoadObserver {

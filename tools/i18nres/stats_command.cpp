@@ -59,7 +59,7 @@ std::size_t wordsIn(std::string_view text) {
 
 int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
-  if (!settingsAreSound(options.directory, err)) return kExitCannotRun;
+  if (!soundSettings(options.directory, err)) return kExitCannotRun;
   const PlacedDirectory placed = placeDirectory(options.directory);
   const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
   if (options.sourceLanguage && source == nullptr) {

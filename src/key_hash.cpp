@@ -73,6 +73,55 @@ void makeSecrets() noexcept {
   v[2] = rotate(v[2], 32);
 }
 
+[[gnu::always_inline]] inline std::uint32_t rotate32(std::uint32_t x, int bits) noexcept {
+  return (x << bits) | (x >> (32 - bits));
+}
+
+// One round of HalfSipHash, SipHash's form on 32-bit words.
+[[gnu::always_inline]] inline void halfSipRound(std::uint32_t v[4]) noexcept {
+  v[0] += v[1];
+  v[1] = rotate32(v[1], 5) ^ v[0];
+  v[0] = rotate32(v[0], 16);
+  v[2] += v[3];
+  v[3] = rotate32(v[3], 8) ^ v[2];
+  v[0] += v[3];
+  v[3] = rotate32(v[3], 7) ^ v[0];
+  v[2] += v[1];
+  v[1] = rotate32(v[1], 13) ^ v[2];
+  v[2] = rotate32(v[2], 16);
+}
+
+// HalfSipHash-1-3 of key under (k0, k1), with 32 or 64 bits out: the two differ from the
+// first round on, as their authors made them.
+template <bool kWide>
+std::uint64_t halfSipHash13(std::string_view key, std::uint32_t k0, std::uint32_t k1) noexcept {
+  std::uint32_t v[4] = {k0, k1, k0 ^ 0x6C796765u, k1 ^ 0x74656462u};
+  if (kWide) v[1] ^= 0xEE;
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+  const std::size_t size = key.size();
+  const std::size_t whole = size & ~std::size_t{3};
+  auto compress = [&v](std::uint32_t m) {
+    v[3] ^= m;
+    halfSipRound(v);
+    v[0] ^= m;
+  };
+  for (std::size_t i = 0; i < whole; i += 4) {
+    std::uint32_t m;
+    std::memcpy(&m, p + i, 4);  // little-endian, as every machine this library is built for
+    compress(m);
+  }
+  std::uint32_t last = static_cast<std::uint32_t>(size & 0xFF) << 24;
+  for (std::size_t i = whole; i < size; ++i) last |= std::uint32_t{p[i]} << (8 * (i - whole));
+  compress(last);
+  v[2] ^= kWide ? 0xEE : 0xFF;
+  for (int i = 0; i < 3; ++i) halfSipRound(v);
+  const std::uint32_t low = v[1] ^ v[3];
+  if (!kWide) return low;
+  v[1] ^= 0xDD;
+  for (int i = 0; i < 3; ++i) halfSipRound(v);
+  return static_cast<std::uint64_t>(v[1] ^ v[3]) << 32 | low;
+}
+
 }  // namespace
 
 std::atomic<std::uint64_t> detail::theSeed{0};
@@ -119,9 +168,23 @@ std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1
   return sipHash<2, 4>(key, k0, k1);
 }
 
+std::uint64_t halfSipHash13(std::string_view key, std::uint32_t k0, std::uint32_t k1) noexcept {
+  return halfSipHash13<true>(key, k0, k1);
+}
+
+std::uint32_t halfSipHash13Narrow(std::string_view key, std::uint32_t k0,
+                                  std::uint32_t k1) noexcept {
+  return static_cast<std::uint32_t>(halfSipHash13<false>(key, k0, k1));
+}
+
 KeyHash keyedHash(std::string_view key) noexcept {
   if (theState.load(std::memory_order_acquire) != kReady) makeSecrets();
-  return sipHash13(key, theKey[0], theKey[1]);
+  if constexpr (kKeyedByHalfSipHash) {
+    return halfSipHash13(key, static_cast<std::uint32_t>(theKey[0]),
+                         static_cast<std::uint32_t>(theKey[0] >> 32));
+  } else {
+    return sipHash13(key, theKey[0], theKey[1]);
+  }
 }
 
 }  // namespace i18nres

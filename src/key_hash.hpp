@@ -84,8 +84,23 @@ std::uint64_t sipHash13(std::string_view key, std::uint64_t k0, std::uint64_t k1
 // that both share.
 std::uint64_t sipHash24(std::string_view key, std::uint64_t k0, std::uint64_t k1) noexcept;
 
-// SipHash-1-3 under a key made once per process from the system's randomness: what a table
-// hashes by once hashKey has let keys crowd one place (see language_table.hpp).
+// HalfSipHash-1-3 of key under the 64-bit key (k0, k1), 64 bits out: SipHash on 32-bit
+// words, which its authors made for hash tables on 32-bit machines.
+std::uint64_t halfSipHash13(std::string_view key, std::uint32_t k0, std::uint32_t k1) noexcept;
+// The same with 32 bits out, as the Linux kernel's hsiphash on 32-bit machines: its
+// vectors check the rounds, the padding and the length byte that both share.
+std::uint32_t halfSipHash13Narrow(std::string_view key, std::uint32_t k0,
+                                  std::uint32_t k1) noexcept;
+
+// Whether keyedHash is HalfSipHash-1-3 rather than SipHash-1-3: on 32-bit machines, where
+// each of SipHash's 64-bit additions and rotations takes two to five instructions and its
+// state does not fit the registers, so that a keyed table's lookups cost 3.8 times those
+// of random keys rather than 2.4 times.
+inline constexpr bool kKeyedByHalfSipHash = sizeof(void*) == 4;
+
+// SipHash-1-3 (HalfSipHash-1-3 where kKeyedByHalfSipHash) under a key made once per process
+// from the system's randomness: what a table hashes by once hashKey has let keys crowd one
+// place (see language_table.hpp).
 KeyHash keyedHash(std::string_view key) noexcept;
 
 // keyedHash as a hasher for the standard's unordered containers, whose std::hash has a

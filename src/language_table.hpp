@@ -61,10 +61,10 @@ struct TextEncoding {
 // new key's bytes are compared with those of more than kMostCompared keys as it is added,
 // or its slot lies more than kMostProbedGroups groups past its first, as it is added or
 // when the index is made anew, the table is hashed anew by keyedHash (SipHash-1-3 under a
-// secret key) and stays so. Callers pass hashOf(key) whatever the table's hash; a keyed
-// table hashes the key again itself. So no input makes a table's probes longer than that
-// bound allows before it is keyed, and none that does not know the process's key can crowd
-// it after.
+// secret key, HalfSipHash-1-3 on 32-bit machines) and stays so. Callers pass hashOf(key) whatever
+// the table's hash; a keyed table hashes the key again itself. So no input makes a table's probes
+// longer than that bound allows before it is keyed, and none that does not know the process's key
+// can crowd it after.
 //
 // The invariants of the index are stated at the top of language_table.cpp. Nothing
 // outside observes the order of the entries except keys(), which sorts them.

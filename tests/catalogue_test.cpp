@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace i18nres {
@@ -376,6 +377,22 @@ TEST(KeyedHash, IsSipHash) {
   EXPECT_NE(sipHash13(message, k0, k1), sipHash24(message, k0, k1));
   EXPECT_NE(keyedHash("a"), keyedHash("b"));
   EXPECT_EQ(keyedHash("a"), keyedHash(std::string("a")));
+}
+
+TEST(KeyedHash, IsHalfSipHashOn32BitMachines) {
+  // The Linux kernel's vectors for its 32-bit hsiphash, HalfSipHash-1-3 with 32 bits out
+  // (key 00..07; messages of 0 to 63 bytes 00, 01, ...), which check the rounds, the
+  // padding and the length byte that the 64-bit form shares.
+  const std::uint32_t k0 = 0x03020100u, k1 = 0x07060504u;
+  const std::pair<std::size_t, std::uint32_t> vectors[] = {
+      {0, 0x5814C896u}, {1, 0xE7E864CAu},  {3, 0x01539939u}, {4, 0x7E059EA6u},
+      {7, 0x9D38D9D6u}, {15, 0xD0257B04u}, {63, 0x87178304u}};
+  for (const auto& [size, expected] : vectors) {
+    std::string message;
+    for (std::size_t i = 0; i < size; ++i) message += static_cast<char>(i);
+    EXPECT_EQ(halfSipHash13Narrow(message, k0, k1), expected) << size << " bytes";
+    EXPECT_NE(static_cast<std::uint32_t>(halfSipHash13(message, k0, k1)), expected);
+  }
 }
 
 TEST(LanguageTable, KeysWhoseWordsCancelOutCollideUnderOneSeedOnly) {

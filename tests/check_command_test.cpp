@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -130,11 +131,25 @@ TEST(CheckCommand, EachToolPeaksWithinFourTimesItsInput) {
   GTEST_SKIP() << "a sanitizer's allocator keeps memory of its own";
 #endif
   constexpr std::size_t kMiB = std::size_t{1} << 20;
-  TempDir entries, conversions, imported, po;
+  TempDir entries, translated, conversions, imported, po;
   std::string bytes;
   for (int i = 0; i < 500000; ++i) bytes += "#menu.item." + std::to_string(i) + "=Some text\n";
   entries.write("lang_.properties", bytes);
   const std::size_t entryBytes = bytes.size();
+  // One source text translated as many ways as it has keys, which stats lists. Written as
+  // it is made: a child starts with the most memory this process has held.
+  {
+    std::ofstream source(translated.str() + "/lang_.properties", std::ios::binary);
+    std::ofstream ways(translated.str() + "/lang_zh_CN.properties", std::ios::binary);
+    for (int i = 0; i < 300000; ++i) {
+      const std::string key = "#menu.section.item." + std::to_string(1000000 + i);
+      source << key << "=Some text of a menu item\n";
+      ways << key << "=\xE8\x8F\x9C\xE5\x8D\x95\xE9\xA1\xB9 " << i << '\n';
+    }
+  }
+  const std::size_t translatedBytes =
+      std::filesystem::file_size(translated.str() + "/lang_.properties") +
+      std::filesystem::file_size(translated.str() + "/lang_zh_CN.properties");
   std::string many;
   for (int i = 0; i < 1000000; ++i) many += "%d";
   conversions.write("lang_.properties", "#k=" + many + "\n");
@@ -151,6 +166,8 @@ TEST(CheckCommand, EachToolPeaksWithinFourTimesItsInput) {
     std::size_t input;
   } runs[] = {
       {"check " + entries.str(), entryBytes},
+      {"stats --all " + entries.str(), entryBytes},
+      {"stats --all " + translated.str(), translatedBytes},
       {"check " + conversions.str(), 2 * many.size()},
       {"import " + imported.str() + " " + po.str() + "/lang_de.po", poBytes},
   };

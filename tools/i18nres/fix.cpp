@@ -117,11 +117,12 @@ std::vector<FileFix> planFixes(const PlacedDirectory& directory) {
         fix.changes.push_back(FixChange{entry.line, FixKind::TrailingCr,
                                         (crs == 1 ? std::string("removed the CR")
                                                   : "removed the " + std::to_string(crs) + " CRs") +
-                                            " at the end of the text of " + named(entry.key)});
+                                            " at the end of the text of " +
+                                            named(entry.keyIn(bytes))});
       }
       if (lookalikes && !handsOutChosenEncoding(entry.conversion)) {
         if (std::optional<Replaced> replaced = fixLookalikes(replacement)) {
-          std::string what = "in the text of " + named(entry.key);
+          std::string what = "in the text of " + named(entry.keyIn(bytes));
           for (const auto& [from, count] : replaced->replacedCounts) {
             what += ", " + codePointName(from) + " became " +
                     lookalikeName(*gb2312Lookalike(from)) +

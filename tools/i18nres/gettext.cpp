@@ -122,8 +122,8 @@ std::set<std::string> exportedKeys(const PlacedDirectory& placed,
   std::set<std::string> keys;
   for (const PlacedFile& file : placed.files) {
     for (const PlacedEntry& entry : file.entries) {
-      if (sayable(entry.key)) {
-        keys.insert(entry.key);
+      if (sayable(file.key(entry))) {
+        keys.insert(std::string(file.key(entry)));
       } else {
         warnings.push_back(reference(file, entry) +
                            ": warning: the key is not valid UTF-8 or holds a NUL byte, "

@@ -40,7 +40,8 @@ class Placer : public LoadObserver {
     PlacedEntry entry;
     if (line.number > UINT32_MAX) throw std::length_error("a language file of too many lines");
     entry.line = static_cast<std::uint32_t>(line.number);
-    entry.key.assign(key);
+    if (key.size() > UINT32_MAX) throw std::length_error("a key of 4 GiB or more");
+    entry.keySize = static_cast<std::uint32_t>(key.size());
     entry.textBegin = textBegin(line, key);
     entry.textEnd = entry.textBegin + text.size();
     entry.lineEnd = line.end;
@@ -54,10 +55,11 @@ class Placer : public LoadObserver {
 }  // namespace
 
 const PlacedEntry* PlacedFile::find(std::string_view key) const {
-  const auto found = std::lower_bound(
-      byKey.begin(), byKey.end(), key,
-      [this](std::uint32_t entry, std::string_view wanted) { return entries[entry].key < wanted; });
-  return found != byKey.end() && entries[*found].key == key ? &entries[*found] : nullptr;
+  const auto found = std::lower_bound(byKey.begin(), byKey.end(), key,
+                                      [this](std::uint32_t entry, std::string_view wanted) {
+                                        return this->key(entries[entry]) < wanted;
+                                      });
+  return found != byKey.end() && this->key(entries[*found]) == key ? &entries[*found] : nullptr;
 }
 
 void PlacedFile::indexKeys() {
@@ -66,11 +68,11 @@ void PlacedFile::indexKeys() {
   for (std::size_t i = 0; i < entries.size(); ++i) byKey[i] = static_cast<std::uint32_t>(i);
   // By key, and of one key the first entry first, which alone stays.
   std::stable_sort(byKey.begin(), byKey.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return entries[a].key < entries[b].key;
+    return key(entries[a]) < key(entries[b]);
   });
   byKey.erase(std::unique(byKey.begin(), byKey.end(),
                           [this](std::uint32_t a, std::uint32_t b) {
-                            return entries[a].key == entries[b].key;
+                            return key(entries[a]) == key(entries[b]);
                           }),
               byKey.end());
   byKey.shrink_to_fit();

@@ -14,17 +14,21 @@
 
 namespace i18nres::tool {
 
-// An entry whose key is new in its file: the one a host gets.
+// An entry whose key is new in its file: the one a host gets. Its key and text are places
+// in the file's bytes, not copies: a million entries take 40 MB rather than 96.
 struct PlacedEntry {
-  // Beside conversion in one word: a million entries take 64 MB rather than 72. (A file of
-  // more lines than this counts is not placed: it would be of many gigabytes.)
+  // (A file of more lines than this counts is not placed: it would be of many gigabytes.)
   std::uint32_t line = 0;
   Conversion conversion = Conversion::Unchanged;
-  std::string key;
+  std::uint32_t keySize = 0;  // the key is the bytes before the text's '=' (a line holds < 4 GiB)
   std::size_t textBegin = 0;  // the text's bytes in the file: [textBegin, textEnd)
   std::size_t textEnd = 0;
   std::size_t lineEnd = 0;  // where its LF is, or the end of the file
   bool cutAtNul() const { return textEnd != lineEnd; }
+  // The key, in the bytes of the file that was placed.
+  std::string_view keyIn(std::string_view bytes) const {
+    return bytes.substr(textBegin - 1 - keySize, keySize);
+  }
 };
 
 // A language file that was read.
@@ -36,6 +40,7 @@ struct PlacedFile {
   // The entry of each key that comes first, as indices into entries sorted by their keys:
   // four bytes an entry, where a map with a copy of each key took some hundred.
   std::vector<std::uint32_t> byKey;
+  std::string_view key(const PlacedEntry& entry) const { return entry.keyIn(bytes); }
   std::string_view text(const PlacedEntry& entry) const {
     return std::string_view(bytes).substr(entry.textBegin, entry.textEnd - entry.textBegin);
   }

@@ -1,9 +1,10 @@
 // i18nres stats: what translators measure. Each language's words, in its source texts and in
 // its own, as pocount counts them, and the source texts it translates more than one way.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.hpp"
@@ -71,33 +72,49 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   std::vector<std::string> details;
   for (const PlacedFile& file : placed.files) {
     std::size_t sourceWords = 0, words = 0;
-    // Each source text, with the translations it has and their keys.
-    std::map<std::string, std::map<std::string, std::vector<std::string>>> translations;
+    // Each translated entry as its source text and its own, places in the files' bytes:
+    // 40 bytes an entry, however many ways a text is translated.
+    struct Way {
+      std::string_view source, text;
+      const PlacedEntry* entry;
+    };
+    std::vector<Way> ways;
     for (const PlacedEntry& entry : file.entries) {
       words += wordsIn(file.text(entry));
       if (source == nullptr) continue;
-      const PlacedEntry* original = source->find(entry.key);
+      const PlacedEntry* original = source->find(file.key(entry));
       if (original == nullptr) continue;
       const std::string_view sourceText = source->text(*original);
       sourceWords += wordsIn(sourceText);
       if (&file != source && !sourceText.empty())
-        translations[std::string(sourceText)][std::string(file.text(entry))].push_back(entry.key);
+        ways.push_back(Way{sourceText, file.text(entry), &entry});
     }
+    // By source text, then by text; of one text, its entries in line order.
+    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) {
+      return a.source != b.source ? a.source < b.source : a.text < b.text;
+    });
     std::size_t inconsistent = 0;
-    for (const auto& [sourceText, ways] : translations) {
-      if (ways.size() < 2) continue;
-      ++inconsistent;
-      if (!options.all && inconsistent > 20) continue;
-      std::string line = shown(file.language) + ": \"" + shown(sourceText) + "\" is translated " +
-                         std::to_string(ways.size()) + " ways:";
-      const char* separator = " ";
-      for (const auto& [text, keys] : ways) {
-        line += separator + ("\"" + shown(text) + "\" (" + shown(keys.front()));
-        if (keys.size() > 1) line += " and " + std::to_string(keys.size() - 1) + " more";
-        line += ")";
-        separator = ", ";
+    for (auto from = ways.begin(); from != ways.end();) {
+      const auto end = std::find_if(from, ways.end(),
+                                    [from](const Way& way) { return way.source != from->source; });
+      std::size_t texts = 0;
+      for (auto way = from; way != end; ++way) texts += way == from || way->text != (way - 1)->text;
+      if (texts >= 2 && (++inconsistent <= 20 || options.all)) {
+        std::string line = shown(file.language) + ": \"" + shown(from->source) +
+                           "\" is translated " + std::to_string(texts) + " ways:";
+        const char* separator = " ";
+        for (auto run = from; run != end;) {
+          const auto runEnd =
+              std::find_if(run, end, [run](const Way& way) { return way.text != run->text; });
+          line += separator + ("\"" + shown(run->text) + "\" (" + shown(file.key(*run->entry)));
+          if (runEnd - run > 1) line += " and " + std::to_string(runEnd - run - 1) + " more";
+          line += ")";
+          separator = ", ";
+          run = runEnd;
+        }
+        details.push_back(line);
       }
-      details.push_back(line);
+      from = end;
     }
     if (!options.all && inconsistent > 20) {
       details.push_back(shown(file.language) + ": " + std::to_string(inconsistent - 20) +

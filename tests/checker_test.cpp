@@ -106,7 +106,7 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
         {"lang_.properties", "#c=3\n"}},
        {{"lang_en.properties", 1, W, "missing-keys", "", {{"missing", 1}}},
         {"lang_en.properties", 1, W, "not-in-fallback", "", {{"keys", 2}}},
-        {"lang_zh.properties", 1, W, "missing-keys", "", {{"missing", 2}}},
+        {"lang_zh.properties", 1, W, "missing-keys", "", {{"missing", 1}}},
         {"lang_zh.properties", 1, W, "not-in-fallback", "", {{"keys", 1}}}}},
       {"what a host fills in, against the fallback text",
        {{"lang_.properties",
@@ -168,25 +168,32 @@ TEST(Checker, NamesAFileThatChangedBetweenItsReadings) {
   EXPECT_TRUE(name == "lang_a.properties" || name == "lang_b.properties") << changed;
 }
 
+// Each language is measured against the fallback's keys, the program's: a key that the
+// fallback dropped and another language still holds is missing nowhere.
 TEST(Checker, SummarisesEachLanguage) {
   test::TempDir dir;
-  dir.write("lang_en.properties", "#a=1\n#b=" + hex("FF") + "\n#c=3\n");
+  dir.write("lang_en.properties", "#a=1\n#b=" + hex("FF") + "\n#c=3\n#dropped=5\n");
   dir.write("lang_zh.properties", "#a=1\n");
-  dir.write("lang_.properties", "#d=4\n");
+  dir.write("lang_.properties", "#a=1\n#b=2\n#c=3\n#d=4\n");
   const Report report = inspectDirectory(dir.str());
   ASSERT_EQ(report.languages.size(), 3u);
   const LanguageSummary& en = report.languages[1];
   EXPECT_EQ(en.language, "en");
   EXPECT_EQ(std::filesystem::path(en.file).filename(), "lang_en.properties");
-  EXPECT_EQ(std::make_tuple(en.entries, en.converted, en.asRead), std::make_tuple(3u, 2u, 1u));
+  EXPECT_EQ(std::make_tuple(en.entries, en.converted, en.asRead), std::make_tuple(4u, 3u, 1u));
   EXPECT_EQ(en.missing, 1u);
   EXPECT_DOUBLE_EQ(en.coverage(), 75.0);
   const LanguageTable& zh = *report.catalogue.findLanguage("zh");
   EXPECT_EQ(report.languages[2].missing, 3u);
-  EXPECT_EQ(missingKeys(report.allKeys, zh, 10), (std::vector<std::string_view>{"b", "c", "d"}));
-  EXPECT_EQ(missingKeys(report.allKeys, zh, 2), (std::vector<std::string_view>{"b", "c"}));
-  EXPECT_DOUBLE_EQ(report.languages[0].coverage(), 25.0);
+  EXPECT_EQ(missingKeys(report.wantedKeys, zh, 10), (std::vector<std::string_view>{"b", "c", "d"}));
+  EXPECT_EQ(missingKeys(report.wantedKeys, zh, 2), (std::vector<std::string_view>{"b", "c"}));
+  EXPECT_EQ(report.languages[0].missing, 0u);
+  EXPECT_DOUBLE_EQ(report.languages[0].coverage(), 100.0);
   EXPECT_EQ(report.handedOutAsRead, (std::set<std::pair<std::string, std::string>>{{"en", "b"}}));
+  std::vector<std::string> codes;
+  for (const Finding& finding : report.findings) codes.emplace_back(finding.code());
+  EXPECT_EQ(codes, (std::vector<std::string>{"missing-keys", "not-in-fallback", "malformed-utf8",
+                                             "missing-keys"}));
 }
 
 // Thousands of one-key languages: each misses every other key, and its warning names the

@@ -176,13 +176,23 @@ std::size_t Report::count(Severity severity) const {
   return severity == Severity::Error ? errors : warnings;
 }
 
-std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& allKeys,
+std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& wantedKeys,
                                           const LanguageTable& table, std::size_t most) {
   std::vector<std::string_view> missing;
-  for (auto key = allKeys.begin(); key != allKeys.end() && missing.size() < most; ++key) {
+  for (auto key = wantedKeys.begin(); key != wantedKeys.end() && missing.size() < most; ++key) {
     if (!asOptional(table.textOf(*key))) missing.emplace_back(*key);
   }
   return missing;
+}
+
+std::size_t missingCount(const Report& report, const LanguageTable& table) {
+  const LanguageTable* fallback = report.catalogue.findLanguage("");
+  if (!report.wantedFromFallback || fallback == nullptr) {
+    return report.wantedKeys.size() - table.size();  // its keys are among them
+  }
+  std::size_t held = 0;
+  for (std::string_view key : table.keys()) held += asOptional(fallback->textOf(key)) ? 1 : 0;
+  return report.wantedKeys.size() - held;
 }
 
 Report inspectDirectory(const std::string& directory, const std::string& encoding,
@@ -206,8 +216,8 @@ Report inspectDirectory(const std::string& directory, const std::string& encodin
   for (const auto& [language, table] : report.catalogue.languages()) {
     LanguageSummary summary = collector.summaryOf(language);
     summary.language = language;
-    summary.unionSize = report.allKeys.size();
-    summary.missing = report.allKeys.size() - table.size();
+    summary.wanted = report.wantedKeys.size();
+    summary.missing = missingCount(report, table);
     report.languages.push_back(std::move(summary));
   }
   return report;

@@ -46,13 +46,11 @@ struct LanguageSummary {
   std::size_t entries = 0;
   std::size_t converted = 0;  // handed out in the chosen encoding
   std::size_t asRead = 0;     // handed out as read (UTF-8 or raw bytes)
-  std::size_t missing = 0;    // keys of other languages that this one lacks
+  std::size_t missing = 0;    // keys of wantedKeys that this one lacks
   // The characters the encoding lacks that its unconverted texts use: in how many texts each.
   std::map<char32_t, std::size_t> lackedCharacters;
-  std::size_t unionSize = 0;  // keys that any language holds
-  double coverage() const {
-    return unionSize == 0 ? 100.0 : 100.0 * (unionSize - missing) / unionSize;
-  }
+  std::size_t wanted = 0;  // keys it is measured against: wantedKeys
+  double coverage() const { return wanted == 0 ? 100.0 : 100.0 * (wanted - missing) / wanted; }
 };
 
 // Where findings go as an inspection makes them: in order, by file (as the library loads
@@ -76,18 +74,26 @@ struct Report {
   Catalogue catalogue;                     // what the library would hold
   // The language and key of each text that is handed out as read.
   std::set<std::pair<std::string, std::string>> handedOutAsRead;
-  // Every language's keys, sorted, each once: views of catalogue's own, which change no more.
-  std::vector<std::string_view> allKeys;
+  // The keys every language is measured against, sorted, each once: the fallback language's,
+  // which are the program's, or every language's where there is no fallback. Views of
+  // catalogue's own, which change no more. A key that only other languages hold is then
+  // not-in-fallback there, not missing from the rest.
+  std::vector<std::string_view> wantedKeys;
+  bool wantedFromFallback = false;
   // A file that the two readings found different (changed, added or removed in between),
   // or "" when they read the same: then the findings and the summary describe other files.
   std::string changedWhileRead;
   std::size_t count(Severity severity) const;
 };
 
-// The first (at most) most keys of allKeys that table lacks, in order. It looks at no more
-// than table.size() + most keys, so a few per language cost little whatever their number.
-std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& allKeys,
+// The first (at most) most keys of wantedKeys that table lacks, in order. It looks at no
+// more than table.size() + most keys, so a few per language cost little whatever their
+// number.
+std::vector<std::string_view> missingKeys(const std::vector<std::string_view>& wantedKeys,
                                           const LanguageTable& table, std::size_t most);
+
+// How many keys of report.wantedKeys table lacks.
+std::size_t missingCount(const Report& report, const LanguageTable& table);
 
 // How many missing keys a warning names; list and the JSON report give them all.
 constexpr std::size_t kMissingKeysShown = 10;

@@ -38,8 +38,9 @@ constexpr FindingType kFindingTypes[] = {
     {FindingKind::CrLf, "crlf", W, "CR LF line ends leave a CR at the end of each text", kSeeAll,
      nullptr, "crlf"},
     {FindingKind::MissingKeys, "missing-keys", W,
-     "keys that other languages hold are missing, and a lookup there gives null", kSeeAll, nullptr,
-     "missing-keys"},
+     "keys of the fallback language (with none, of other languages) are missing, and a lookup "
+     "there gives null",
+     kSeeAll, nullptr, "missing-keys"},
     {FindingKind::NoForm, "no-gb2312-form", E,
      "a character has no form in the encoding, so the text is handed out as read",
      "a host that sets an encoding which has them gets them converted",

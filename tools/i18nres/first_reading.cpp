@@ -43,18 +43,20 @@ class FactGatherer : public LoadObserver {
 // The keys each language lacks, at the first line of its file.
 void findMissingKeys(const Report& report, FirstReading& reading) {
   for (const auto& [language, table] : report.catalogue.languages()) {
-    const std::size_t missing = report.allKeys.size() - table.size();  // its keys are in the union
+    const std::size_t missing = missingCount(report, table);
     if (language.empty() || missing == 0) continue;
     std::string list;
-    for (std::string_view key : missingKeys(report.allKeys, table, kMissingKeysShown))
+    for (std::string_view key : missingKeys(report.wantedKeys, table, kMissingKeysShown))
       list += (list.empty() ? ": " : ", ") + shown(key);
     if (missing > kMissingKeysShown)
       list += " and " + std::to_string(missing - kMissingKeysShown) + " more";
     const std::string& file = reading.fileOf[language];
-    Finding finding = makeFinding(file, 1, FindingKind::MissingKeys,
-                                  plural(missing, "key") + " of other languages " +
-                                      (missing == 1 ? "is" : "are") + " missing from '" +
-                                      shown(language) + "' (a lookup there gives null)");
+    Finding finding = makeFinding(
+        file, 1, FindingKind::MissingKeys,
+        plural(missing, "key") +
+            (report.wantedFromFallback ? " of the fallback language " : " of other languages ") +
+            (missing == 1 ? "is" : "are") + " missing from '" + shown(language) +
+            "' (a lookup there gives null)");
     finding.detail = list;
     finding.facts["missing"] = static_cast<std::int64_t>(missing);
     reading.findings[file].push_back(std::move(finding));
@@ -97,14 +99,19 @@ FirstReading readFirst(Report& report, const std::string& directory) {
   loadLanguageDirectory(report.catalogue, directory, &observers);
   // Views of the tables' own keys, sorted once: a copy of each, in a set, cost several
   // times the file's size.
-  std::vector<std::string_view>& allKeys = report.allKeys;
-  for (const auto& [language, table] : report.catalogue.languages()) {
-    const std::vector<std::string_view> keys = table.keys();
-    allKeys.insert(allKeys.end(), keys.begin(), keys.end());
+  std::vector<std::string_view>& wanted = report.wantedKeys;
+  if (const LanguageTable* fallback = report.catalogue.findLanguage("")) {
+    wanted = fallback->keys();  // sorted, each once
+    report.wantedFromFallback = true;
+  } else {
+    for (const auto& [language, table] : report.catalogue.languages()) {
+      const std::vector<std::string_view> keys = table.keys();
+      wanted.insert(wanted.end(), keys.begin(), keys.end());
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
   }
-  std::sort(allKeys.begin(), allKeys.end());
-  allKeys.erase(std::unique(allKeys.begin(), allKeys.end()), allKeys.end());
-  allKeys.shrink_to_fit();
+  wanted.shrink_to_fit();
   findMissingKeys(report, reading);
   findKeysNotInFallback(report, reading);
   return reading;

@@ -35,7 +35,8 @@ struct FirstReading {
 };
 
 // Loads directory into report's catalogue as the library does, and gathers what the
-// second reading's findings rest on; report.allKeys becomes every language's keys.
+// second reading's findings rest on; report.wantedKeys becomes the keys every language
+// is measured against.
 FirstReading readFirst(Report& report, const std::string& directory);
 
 }  // namespace i18nres::tool

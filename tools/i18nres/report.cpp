@@ -208,7 +208,7 @@ void JsonReport::finish(const Report& report) {
     item["missing"] = nlohmann::ordered_json::array();
     const LanguageTable* table = report.catalogue.findLanguage(summary.language);
     if (table != nullptr) {
-      for (std::string_view key : missingKeys(report.allKeys, *table, report.allKeys.size()))
+      for (std::string_view key : missingKeys(report.wantedKeys, *table, report.wantedKeys.size()))
         item["missing"].push_back(jsonSafe(key));
     }
     item["coverage"] = summary.coverage();

@@ -119,8 +119,8 @@ struct StatsOptions {
 // Counts each language's words, and names the source texts it translates more than one way.
 int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err);
 
-// The words of text, as pocount counts them: runs of characters between blanks, and each
-// Han, kana or Hangul character alone.
+// The words of text: runs of characters between blanks and punctuation, each Han or kana
+// character alone, Hangul by its spaces, markup tags none (docs/translators.md).
 std::size_t wordsIn(std::string_view text);
 
 }  // namespace i18nres::tool

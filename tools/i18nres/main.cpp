@@ -178,7 +178,7 @@ const Command kCommands[] = {
      "write.",
      defineImport},
     {"stats",
-     "Count each language's words, in its source texts and in its own (as pocount does), "
+     "Count each language's words, in its source texts and in its own, "
      "and name the source texts it translates more than one way.",
      defineStats},
 };

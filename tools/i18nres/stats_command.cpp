@@ -1,5 +1,5 @@
 // i18nres stats: what translators measure. Each language's words, in its source texts and in
-// its own, as pocount counts them, and the source texts it translates more than one way.
+// its own, and the source texts it translates more than one way.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.hpp"
 #include "commands.hpp"
 #include "resources.hpp"
 #include "shown.hpp"
@@ -16,12 +17,51 @@ namespace i18nres::tool {
 
 namespace {
 
-// Whether c is written without spaces between words, so that each is a word: Han, kana,
-// Hangul.
+// Whether c is written without spaces between words, so that each is a word: Han (with its
+// radicals, strokes and Bopomofo) and kana. Hangul is not: Korean puts spaces between words.
 bool countsAlone(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+  return (c >= 0x2E80 && c <= 0x312F) || (c >= 0x3190 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF66 && c <= 0xFF9D) ||
          (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// The length of the markup tag that starts text (<b>, </link>, <br/>, <a href="x">), or 0:
+// a tag is no word.
+std::size_t tagAt(std::string_view text) {
+  std::size_t i = 1;
+  if (i < text.size() && text[i] == '/') ++i;
+  if (i >= text.size() || !isAsciiLetter(text[i])) return 0;
+  for (; i < text.size() && text[i] != '<' && text[i] != '\n'; ++i) {
+    if (text[i] == '>') return i + 1;
+  }
+  return 0;
+}
+
+// Whether c looks like another space, or like nothing, so that two ways of a text may seem
+// the same: no-break, figure and narrow no-break spaces, zero-width space and joiners, the
+// word joiner and the byte-order mark.
+bool isHiddenSpace(char32_t c) {
+  return c == 0xA0 || c == 0x2007 || c == 0x202F || (c >= 0x200B && c <= 0x200D) || c == 0x2060 ||
+         c == 0xFEFF;
+}
+
+// A translation as shown(), with its hidden spaces as \uXXXX.
+std::string shownWay(std::string_view text) {
+  const std::string plain = shown(text);
+  std::string out;
+  for (std::size_t i = 0; i < plain.size();) {
+    const auto decoded = decodeUtf8(plain, i);
+    const std::size_t length = decoded ? decoded->second : 1;
+    if (decoded && isHiddenSpace(decoded->first)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(decoded->first));
+      out += escaped;
+    } else {
+      out.append(plain, i, length);
+    }
+    i += length;
+  }
+  return out;
 }
 
 // Whether c only separates words: a blank, or punctuation (ASCII's, and the CJK and
@@ -38,13 +78,22 @@ bool separates(char32_t c) {
 std::size_t wordsIn(std::string_view text) {
   std::size_t words = 0;
   bool inWord = false;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin;
   const unsigned char* const end = p + text.size();
   while (p < end) {
+    if (*p == '<') {
+      if (const std::size_t tag = tagAt(text.substr(static_cast<std::size_t>(p - begin)))) {
+        p += tag;
+        inWord = false;
+        continue;
+      }
+    }
     char32_t c = decodeNextUtf8(p, end);
     if (c == kNotUtf8) {
       c = *p++;  // a stray byte is part of a word
     }
+    if (c >= 0x3099 && c <= 0x309C) continue;  // kana's voicing marks, part of the kana before
     if (separates(c)) {
       inWord = false;
     } else if (countsAlone(c)) {
@@ -106,7 +155,7 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
         for (auto run = from; run != end;) {
           const auto runEnd =
               std::find_if(run, end, [run](const Way& way) { return way.text != run->text; });
-          line += separator + ("\"" + shown(run->text) + "\" (" + shown(file.key(*run->entry)));
+          line += separator + ("\"" + shownWay(run->text) + "\" (" + shown(file.key(*run->entry)));
           if (runEnd - run > 1) line += " and " + std::to_string(runEnd - run - 1) + " more";
           line += ")";
           separator = ", ";

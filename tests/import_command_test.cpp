@@ -167,6 +167,39 @@ TEST(ImportCommand, SaysWhyATextGoesOutUnconverted) {
   EXPECT_NE(refused.out.find("the key \"k\\x1B[2J=\" holds '='"), std::string::npos) << refused.out;
 }
 
+// import says what check would of the texts it takes in: a key the fallback lacks, and
+// placeholders that differ from the fallback text's; and of each kind only the first 20
+// lines, then how many more, unless --all.
+TEST(ImportCommand, SaysWhatCheckWouldOfWhatItTakesAFewOfAKind) {
+  TempDir dir, po;
+  std::string source = "#count=%d files\n#open=&Open\n", messages;
+  for (int i = 0; i < 25; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    source += "#" + key + "=K\n";
+    messages += "msgctxt \"" + key + "\"\nmsgid \"K\"\nmsgstr \"\xE2\x9C\x8D\"\n\n";  // ✍
+  }
+  dir.write("lang_.properties", source);
+  po.write("lang_zh.po", messages +
+                             "msgctxt \"count\"\nmsgid \"%d files\"\nmsgstr \"%s \xE4\xB8\xAA\"\n\n"
+                             "msgctxt \"menu.flie\"\nmsgid \"File\"\nmsgstr \"\xE6\x96\x87\"\n");
+  const std::string command = "import --dry-run " + dir.str() + " " + po.str() + "/lang_zh.po";
+  const Outcome imported = cliWithErrors(command);
+  EXPECT_EQ(imported.status, 0) << imported.out;
+  for (const std::string& said : std::vector<std::string>{
+           ":20: warning: the text of 'k19' goes out unconverted",
+           "lang_zh.po: 5 more 'not-converted' lines (25 in all); i18nres import --all shows every "
+           "one",
+           ":26: warning: the printf conversions of 'count' are %s, the fallback text's %d "
+           "(taken in; i18nres check reports it as an error)",
+           ":27: warning: the key 'menu.flie' is not in the fallback language"}) {
+    EXPECT_NE(imported.out.find(said), std::string::npos) << said << "\n" << imported.out;
+  }
+  EXPECT_EQ(imported.out.find("'k20'"), std::string::npos) << imported.out;
+  const Outcome all = cliWithErrors(command + " --all");
+  EXPECT_NE(all.out.find("'k24' goes out unconverted"), std::string::npos) << all.out;
+  EXPECT_EQ(all.out.find("more 'not-converted'"), std::string::npos) << all.out;
+}
+
 // A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into
 // zh_CN; one that would make a new language says so, and names those there are.
 // The charset is the one the header entry's Content-Type field names, as msgfmt reads it:

@@ -300,22 +300,25 @@ bool skippedByKind(const PoMessage& message, ImportCounts& counts) {
 bool cannotHold(const PoMessage& message, const std::string& where, ImportPlan& plan) {
   const std::string& key = message.context;
   if (key.find_first_of(std::string("=\n\0", 3)) != std::string::npos) {
-    plan.warnings.push_back(where + ": warning: the key " + named(key) +
-                            " holds '=', a line break or a NUL, which no key can; left out");
+    plan.said.push_back({"key-cannot-be-held",
+                         where + ": warning: the key " + named(key) +
+                             " holds '=', a line break or a NUL, which no key can; left out"});
     return true;
   }
   if (message.text.find('\n') != std::string::npos ||
       message.text.find('\0') != std::string::npos) {
-    plan.warnings.push_back(where + ": warning: the text of " + named(key) +
-                            " holds a line break or a NUL, which no text can; left out");
+    plan.said.push_back(
+        {"text-cannot-be-held", where + ": warning: the text of " + named(key) +
+                                    " holds a line break or a NUL, which no text can; left out"});
     return true;
   }
   // A PO file saved in another encoding, its header unchanged, must not put bytes that
   // are not UTF-8 into a language file.
   if (!isValidUtf8(key) || !isValidUtf8(message.text)) {
-    plan.errors.push_back(where + ": error: the " + (isValidUtf8(key) ? "text" : "key") +
-                          " is not valid UTF-8 (was the file saved in another encoding?); "
-                          "left out");
+    plan.said.push_back({"malformed-utf8", where + ": error: the " +
+                                               (isValidUtf8(key) ? "text" : "key") +
+                                               " is not valid UTF-8 (was the file saved in "
+                                               "another encoding?); left out"});
     return true;
   }
   return false;

@@ -71,11 +71,16 @@ struct ImportCounts {
 
 struct ImportPlan {
   ImportCounts counts;
-  std::string original;               // the file as it was read (empty for a new one)
-  std::string updated;                // the file with the translations taken in
-  std::vector<std::string> notes;     // what was taken, one line each
-  std::vector<std::string> warnings;  // what was left out, one line each
-  std::vector<std::string> errors;    // translations refused as malformed, one line each
+  std::string original;            // the file as it was read (empty for a new one)
+  std::string updated;             // the file with the translations taken in
+  std::vector<std::string> notes;  // what was taken, one line each
+  // What was left out, and the translations refused as malformed, one line each in the PO
+  // file's order, each with its kind: import shows a few of each kind.
+  struct Said {
+    const char* kind;
+    std::string line;
+  };
+  std::vector<Said> said;
   struct Taken {
     std::size_t line;  // in the language file as updated
     std::string key;

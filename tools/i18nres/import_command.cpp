@@ -6,6 +6,7 @@
 #include "commands.hpp"
 #include "convert.hpp"
 #include "encoding_forms.hpp"
+#include "entry_checks.hpp"
 #include "gettext.hpp"
 #include "iconv_call.hpp"
 #include "paths.hpp"
@@ -14,6 +15,7 @@
 #include "read_file.hpp"
 #include "reader.hpp"
 #include "replace_file.hpp"
+#include "report.hpp"
 #include "resources.hpp"
 #include "shown.hpp"
 
@@ -27,6 +29,76 @@ struct Pending {
   PlacedFile file;       // as it is now
   bool created = false;
 };
+
+// What import says of one PO file, as check says its findings: at most kFindingsShown lines
+// of a kind (all with --all), then a line that counts the rest of each kind.
+class CappedLines {
+ public:
+  CappedLines(std::ostream& err, bool all) : err_(err), all_(all) {}
+  void say(const char* kind, const std::string& line) {
+    if (all_ || ++counts_[kind] <= kFindingsShown) err_ << line << '\n';
+  }
+  void finish(const std::string& poPath) {
+    for (const auto& [kind, count] : counts_) {
+      if (count <= kFindingsShown) continue;
+      err_ << poPath << ": " << count - kFindingsShown << " more '" << kind << "' lines (" << count
+           << " in all); i18nres import --all shows every one\n";
+    }
+  }
+
+ private:
+  std::ostream& err_;
+  bool all_;
+  std::map<std::string, std::size_t> counts_;  // by kind
+};
+
+// The fallback language as check compares a translation with it: its keys, which are the
+// program's, and the placeholders of its texts.
+struct FallbackTexts {
+  const PlacedFile* file = nullptr;  // null where the directory has no fallback language
+  LanguageTable table;
+  std::map<std::string, Placeholders, std::less<>> placeholders;
+};
+
+void readFallback(const PlacedDirectory& placed, FallbackTexts& fallback) {
+  fallback.file = placed.fileOf("");
+  if (fallback.file == nullptr) return;
+  for (const PlacedEntry& entry : fallback.file->entries) {
+    const std::string_view key = fallback.file->key(entry), text = fallback.file->text(entry);
+    if (!fallback.table.add(key, text)) continue;  // a later entry of a key is not the host's
+    if (mayHoldPlaceholders(text)) fallback.placeholders.emplace(key, placeholdersOf(text));
+  }
+  fallback.table.finish();
+}
+
+// What check would say of a translation taken into language's file at path: a key the
+// fallback lacks, and the placeholders that differ from the fallback text's.
+void checkTaken(const ImportPlan::Taken& taken, const std::string& path,
+                const std::string& language, const FallbackTexts& fallback, CappedLines& said) {
+  if (fallback.file == nullptr || language.empty()) return;
+  const std::string where = path + ":" + std::to_string(taken.line);
+  if (fallback.file->find(taken.key) == nullptr) {
+    said.say("not-in-fallback", where + ": warning: the key " + named(taken.key) +
+                                    " is not in the fallback language, whose keys are the "
+                                    "program's, so no host asks for it (is it misspelt?)");
+    return;
+  }
+  const Report report;
+  const ConvertedText converted{};
+  LanguageSummary summary;
+  EntryContext entry{report,     path,      language, taken.line,      taken.key,
+                     taken.text, converted, false,    &fallback.table, fallback.placeholders,
+                     summary};
+  std::vector<Finding> found;
+  checkPlaceholders(entry, found);
+  // Taken in all the same: the translator's text is what they wrote, and check names it.
+  for (const Finding& finding : found) {
+    said.say(finding.code(), where + ": warning: " + finding.message +
+                                 (finding.severity() == Severity::Error
+                                      ? " (taken in; i18nres check reports it as an error)"
+                                      : ""));
+  }
+}
 
 // The charset a PO file is in, as msgfmt takes it: the one its header entry's Content-Type
 // field names ("text/plain; charset=BIG5"), read from its bytes; "" where it names none,
@@ -176,10 +248,11 @@ std::string summary(const std::string& poPath, const ImportCounts& c) {
 }
 
 // Takes one PO file into the pending files; returns the exit status.
-int importOne(const std::string& directory, const PlacedDirectory& placed,
-              std::map<std::string, Pending>& pending, const std::string& poPath, bool verbose,
-              TextConverter& converter, const std::string& encoding, std::ostream& out,
-              std::ostream& err) {
+int importOne(const ImportOptions& options, const PlacedDirectory& placed,
+              const FallbackTexts& fallback, std::map<std::string, Pending>& pending,
+              const std::string& poPath, TextConverter& converter, const std::string& encoding,
+              std::ostream& out, std::ostream& err) {
+  const std::string& directory = options.directory;
   const std::optional<PoFile> po = readPoFile(poPath, err);
   if (!po) return kExitCannotRun;
   std::string why;
@@ -219,25 +292,28 @@ int importOne(const std::string& directory, const PlacedDirectory& placed,
   }
   Pending& target = pending.at(path);
   const ImportPlan plan = planImport(*po, poPath, &target.file, path);
-  for (const std::string& warning : plan.warnings) err << warning << '\n';
-  for (const std::string& error : plan.errors) err << error << '\n';
-  // What the host will get: a text taken in that does not convert goes out as read.
+  CappedLines said(err, options.all);
+  for (const ImportPlan::Said& line : plan.said) said.say(line.kind, line.line);
+  // What the host will get: a text taken in that does not convert goes out as read; and
+  // what check would say of it.
   for (const ImportPlan::Taken& taken : plan.taken) {
     const Conversion conversion = converter.convertEntryText(taken.text).conversion;
     if (!handsOutChosenEncoding(conversion)) {
-      err << path << ':' << taken.line << ": warning: the text of " << named(taken.key)
-          << " goes out unconverted, in UTF-8: "
-          << (conversion == Conversion::TooLong
-                  ? "its " + encoding + " form is longer than " +
-                        std::to_string(kMostEncodedBytes) + " bytes"
-                  : "it does not convert to " + encoding + " (i18nres check --encoding " +
-                        encoding + " says why)")
-          << '\n';
+      said.say(conversion == Conversion::TooLong ? "too-long" : "not-converted",
+               path + ":" + std::to_string(taken.line) + ": warning: the text of " +
+                   named(taken.key) + " goes out unconverted, in UTF-8: " +
+                   (conversion == Conversion::TooLong
+                        ? "its " + encoding + " form is longer than " +
+                              std::to_string(kMostEncodedBytes) + " bytes"
+                        : "it does not convert to " + encoding + " (i18nres check --encoding " +
+                              encoding + " says why)"));
     }
+    checkTaken(taken, path, language, fallback, said);
   }
+  said.finish(poPath);
   if (plan.changes()) target.file = placeFile(path, language, plan.updated);
   out << summary(poPath, plan.counts) << '\n';
-  if (verbose) {
+  if (options.verbose) {
     for (const std::string& note : plan.notes) out << note << '\n';
   }
   return plan.counts.skipped() == 0 ? kExitDone : kExitFound;
@@ -252,14 +328,15 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!encoding) return kExitCannotRun;
   TextConverter converter(*encoding);
   const PlacedDirectory placed = placeDirectory(options.directory);
+  FallbackTexts fallback;
+  readFallback(placed, fallback);
   std::map<std::string, Pending> pending;
   int status = kExitDone;
   auto worst = [&status](int one) {
     if (one == kExitCannotRun || (one == kExitFound && status == kExitDone)) status = one;
   };
   for (const std::string& po : options.poFiles) {
-    worst(importOne(options.directory, placed, pending, po, options.verbose, converter, *encoding,
-                    out, err));
+    worst(importOne(options, placed, fallback, pending, po, converter, *encoding, out, err));
   }
   if (!options.followLinks) {
     std::vector<std::string> written;

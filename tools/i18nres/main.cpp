@@ -141,6 +141,8 @@ Run defineImport(CLI::App& command) {
   addDirectory(command, options.directory);
   command.add_option("PO", options.poFiles, "PO files")->required();
   command.add_flag("--verbose", options.verbose, "say which entry each translation went to");
+  command.add_flag("--all", options.all,
+                   "say every warning, not the first 20 of a kind in each PO file");
   command.add_flag("--dry-run", options.dryRun, "print what would be written, change nothing");
   addFollowLinks(command, options.followLinks);
   addEncoding(command, options.encoding, "; a text taken in that does not convert is named");

@@ -170,8 +170,22 @@ TEST(PoLanguage, ComesFromTheNameByTheLibrarysRuleOrFromANameTheHeaderConfirms) 
       {"lang_zh_CN.po", "zh_TW", std::nullopt},
       {"zh_CN.po", "zh_CN", "zh_CN"},
       {"zh_CN.po", nullptr, std::nullopt},
-      {"pt_BR.po", "pt", std::nullopt},
       {"messages.po", "", std::nullopt},
+      // Spellings of one language, as the library's choice of a language takes them.
+      {"zh-TW.po", "zh_TW", "zh-TW"},
+      {"zh-Hans.po", "zh_Hans", "zh-Hans"},
+      {"zh-CN.po", "zh_CN", "zh-CN"},
+      {"ko_KR.po", "ko", "ko_KR"},
+      {"fr.po", "fr_FR", "fr"},
+      {"ja-JP.po", "ja", "ja-JP"},
+      {"lang_zh_CN.po", "zh-Hans", "zh_CN"},
+      {"pt_BR.po", "pt", "pt_BR"},
+      // Not one language, nor a tag alone.
+      {"zh.po", "zh_TW", std::nullopt},
+      {"lang_zh_CN.po", "zh_TW", std::nullopt},
+      {"fr.po", "de", std::nullopt},
+      {"fr,de.po", "de", std::nullopt},
+      {"zh_TW.UTF-8.po", "zh_TW", std::nullopt},
   };
   for (const Case& c : cases) {
     std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";

@@ -255,6 +255,7 @@ TEST(ImportCommand, NamesLanguagesAsHostsAskForThem) {
   } cases[] = {
       {"zh-CN.po", "zh-CN", "zh_CN", "language 'zh-CN' goes into 'zh_CN', as hosts name it"},
       {"zh_Hans.po", "zh_Hans", "zh_CN", "language 'zh_Hans' goes into 'zh_CN'"},
+      {"zh-TW.po", "zh_TW", "zh_TW", "language 'zh-TW' goes into 'zh_TW'"},  // as Poedit names it
       {"lang_zh-Hant.po", "zh-Hant", "zh_TW", "goes into 'zh_TW'"},
       {"lang_ja.po", "ja", "ja",
        "creates the new language 'ja'; the directory has '', 'zh_CN', "

@@ -1,5 +1,6 @@
 #include "gettext.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "ascii.hpp"
 #include "fnv1a.hpp"
 #include "key_hash.hpp"
+#include "language_choice.hpp"
 #include "placeholders.hpp"
 #include "po.hpp"
 #include "reader.hpp"
@@ -253,13 +255,35 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
   return plan;
 }
 
+namespace {
+
+// Whether name is a tag alone, of letters, digits, '-' and '_': not a list of them, nor one
+// with a codeset or a modifier, which the language choice takes but a file name must not.
+bool isPlainTag(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+}  // namespace
+
+bool nameOneLanguage(std::string_view a, std::string_view b,
+                     const std::vector<std::string_view>& loaded) {
+  if (a == b) return true;
+  if (!isPlainTag(a) || !isPlainTag(b)) return false;
+  if (chooseLanguage({b}, a) || chooseLanguage({a}, b)) return true;
+  const std::optional<std::string_view> forA = chooseLanguage(loaded, a);
+  return forA && !forA->empty() && forA == chooseLanguage(loaded, b);
+}
+
 std::optional<std::string> poLanguage(const std::string& fileName, const PoFile& po,
-                                      std::string& why) {
+                                      std::string& why,
+                                      const std::vector<std::string_view>& loaded) {
   std::optional<std::string> header = po.headerField("Language");
   if (header && *header == "und") header = "";
   if (startsWithIgnoringAsciiCase(fileName, "lang_")) {
     const std::string fromName(*languageFromFileName(fileName));
-    if (header && !header->empty() && *header != fromName) {
+    if (header && !header->empty() && !nameOneLanguage(fromName, *header, loaded)) {
       why = "the name says the language is " + named(fromName) + " but the header's Language is " +
             named(*header);
       return std::nullopt;
@@ -267,7 +291,7 @@ std::optional<std::string> poLanguage(const std::string& fileName, const PoFile&
     return fromName;
   }
   const std::string stem = fileName.substr(0, fileName.rfind('.'));
-  if (header && !header->empty() && *header == stem) return stem;
+  if (header && !header->empty() && nameOneLanguage(stem, *header, loaded)) return stem;
   why = header && !header->empty()
             ? "the name says the language is " + named(stem) + " but the header's Language is " +
                   named(*header)

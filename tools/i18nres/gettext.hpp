@@ -45,11 +45,21 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
                       bool untranslatedOnly = false);
 
 // The language a PO file is for: L for lang_<L>.po, by the rule the library applies to
-// lang_<L>.properties, or L for <L>.po (gettext's own naming) whose header says Language: L.
-// Nothing, and why in why, when the name gives none or the name and the header disagree.
-// The header's "und" (undetermined), which export writes for the fallback, is its empty name.
+// lang_<L>.properties, or L for <L>.po (gettext's own naming) whose header's Language names
+// the same language. Nothing, and why in why, when the name gives none or the name and the
+// header disagree. The header's "und" (undetermined), which export writes for the fallback,
+// is its empty name.
 std::optional<std::string> poLanguage(const std::string& fileName, const PoFile& po,
-                                      std::string& why);
+                                      std::string& why,
+                                      const std::vector<std::string_view>& loaded = {});
+
+// Whether a PO file's name and its header name one language, by the library's choice of a
+// language (chooseLanguage): where either, were it the only language loaded, serves a user
+// who asks for the other ("zh-TW" and "zh_TW", "fr" and "fr_FR", "ko_KR" and "ko"), or
+// both choose the same one of the loaded languages. "zh" (written in Hans) and "zh_TW" do
+// not.
+bool nameOneLanguage(std::string_view a, std::string_view b,
+                     const std::vector<std::string_view>& loaded);
 
 // What became of a PO file's messages: taken, or skipped by reason. Only messages with a
 // text count as skipped; an empty msgstr is no translation.

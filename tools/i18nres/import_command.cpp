@@ -256,7 +256,10 @@ int importOne(const ImportOptions& options, const PlacedDirectory& placed,
   const std::optional<PoFile> po = readPoFile(poPath, err);
   if (!po) return kExitCannotRun;
   std::string why;
-  const std::optional<std::string> fromPo = poLanguage(fileNameOf(poPath), *po, why);
+  std::vector<std::string_view> loaded;
+  for (const PlacedFile& file : placed.files) loaded.emplace_back(file.language);
+  std::sort(loaded.begin(), loaded.end());
+  const std::optional<std::string> fromPo = poLanguage(fileNameOf(poPath), *po, why, loaded);
   if (!fromPo) {
     err << "i18nres: " << poPath << ": " << why << "; nothing is imported from it\n";
     return kExitCannotRun;

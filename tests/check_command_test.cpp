@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -178,6 +179,34 @@ TEST(CheckCommand, EachToolPeaksWithinFourTimesItsInput) {
     ASSERT_NE(peak, 0u) << run.arguments;
     EXPECT_LT(peak, 4 * run.input + 32 * kMiB) << run.arguments << ": " << peak / kMiB << " MiB";
   }
+}
+
+// i18nres.ini's max-length holds every text, or those of a key prefix (the longest that
+// fits wins), in characters or in bytes of the host's encoding.
+TEST(CheckCommand, WarnsOfTextsLongerThanTheSettingsAllow) {
+  TempDir dir;
+  dir.write("i18nres.ini",
+            "max-length = 12\nmax-length.button. = 4\nmax-length.title. = 6 bytes\n");
+  dir.write("lang_.properties", "#button.ok=OK\n#title.a=Main\n#title.b=Sub\n#note=Short\n");
+  dir.write(
+      "lang_zh.properties",
+      "#button.ok=\xE7\xA1\xAE\xE5\xAE\x9A\xE5\x8F\x96\xE6\xB6\x88\xE5\x90\xA7\n"  // 确定取消吧
+      "#title.a=\xE6\xA0\x87\xE9\xA2\x98\xE6\xA0\x8F\n"              // 标题栏: 6 bytes
+      "#title.b=\xE6\xA0\x87\xE9\xA2\x98\xE6\xA0\x8F\xE7\x9B\xAE\n"  // 标题栏目: 8
+      "#note=twelve chars\n#other=thirteen char\n");
+  const Outcome outcome = cli("check " + dir.str());
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  for (const std::string& said : std::vector<std::string>{
+           "lang_zh.properties:1: warning: the text of 'button.ok' is 5 characters, more than "
+           "the 4 that i18nres.ini allows the keys that start 'button.' (the fallback text's: 2)",
+           "lang_zh.properties:3: warning: the text of 'title.b' is 8 bytes in GB2312, more than "
+           "the 6 that i18nres.ini allows the keys that start 'title.' (the fallback text's: 3)",
+           "lang_zh.properties:5: warning: the text of 'other' is 13 characters, more than the "
+           "12 that i18nres.ini allows every text"}) {
+    EXPECT_NE(outcome.out.find(said), std::string::npos) << said << "\n" << outcome.out;
+  }
+  EXPECT_EQ(outcome.out.find("'title.a' is"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("'note' is"), std::string::npos) << outcome.out;
 }
 
 TEST(CheckCommand, KeysAndNamesCannotDriveTheTerminalOrForgeLines) {

@@ -92,6 +92,10 @@ TEST(FixCommand, ReadsTheSettingsStrictly) {
       {"encoding = CP936\nencoding = GB2312\n", "i18nres.ini:2: a second 'encoding' line"},
       {"encoding = CP936 ; host\n", "i18nres.ini:1: text after the encoding's name"},
       {"[host]\n", "i18nres.ini:1: the line [host] is no 'key = value'"},
+      {"max-length = forty\n", "i18nres.ini:1: 'max-length' takes a number of characters"},
+      {"max-length.button. = 0\n", "i18nres.ini:1: 'max-length.button.' takes a number"},
+      {"max-length.b. = 4\nmax-length.b. = 5 bytes\n", "i18nres.ini:2: a second 'max-length.b.'"},
+      {"max-lengths = 4\n", "i18nres.ini:1: unknown key 'max-lengths'"},
   };
   for (const auto& c : refused) {
     dir.write("i18nres.ini", c.settings);

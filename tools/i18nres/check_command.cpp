@@ -7,14 +7,17 @@ namespace i18nres::tool {
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
+  const std::optional<Settings> settings = soundSettings(options.directory, err);
+  if (!settings) return kExitCannotRun;
   const std::optional<std::string> encoding =
-      chosenEncoding(options.directory, options.encoding, err);
+      chosenEncoding(*settings, options.directory, options.encoding, err);
   if (!encoding) return kExitCannotRun;
+  const std::vector<LengthLimit>& limits = settings->lengthLimits;
   // Each report writes the findings as they are made, and keeps none.
   std::optional<Report> report;
   if (options.json) {
     JsonReport json(out, options.directory);
-    report.emplace(inspectDirectory(options.directory, *encoding, json));
+    report.emplace(inspectDirectory(options.directory, *encoding, json, limits));
     if (report->changedWhileRead.empty()) {
       json.finish(*report);
     } else {
@@ -22,7 +25,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     }
   } else {
     TextReport text(out, *encoding, options.all);
-    report.emplace(inspectDirectory(options.directory, *encoding, text));
+    report.emplace(inspectDirectory(options.directory, *encoding, text, limits));
     if (report->changedWhileRead.empty()) text.finish(*report);
   }
   if (!report->changedWhileRead.empty()) {

@@ -75,8 +75,17 @@ class Collector : public LoadObserver {
       ++counts.asRead;
       report_.handedOutAsRead.emplace(language_, keyText);
     }
-    EntryContext entry{report_, file_,     language_,   place.number, keyText,
-                       text,    converted, lookalikes_, fallback_,    first_.fallbackPlaceholders,
+    EntryContext entry{report_,
+                       file_,
+                       language_,
+                       place.number,
+                       keyText,
+                       text,
+                       converted,
+                       lookalikes_,
+                       fallback_,
+                       first_.fallbackPlaceholders,
+                       first_.fallbackLengths,
                        counts};
     std::vector<Finding> found;
     for (const EntryCheck check : kEntryChecks) check(entry, found);
@@ -196,9 +205,10 @@ std::size_t missingCount(const Report& report, const LanguageTable& table) {
 }
 
 Report inspectDirectory(const std::string& directory, const std::string& encoding,
-                        FindingSink& sink) {
+                        FindingSink& sink, const std::vector<LengthLimit>& limits) {
   Report report;
   report.encoding = encoding;
+  report.lengthLimits = limits;
   report.catalogue.setEncoding(encoding);
   FirstReading first = readFirst(report, directory);
   const ReadingTrace firstTrace = first.trace;

@@ -11,6 +11,7 @@
 
 #include "catalogue.hpp"
 #include "findings.hpp"
+#include "length_limit.hpp"
 
 namespace i18nres::tool {
 
@@ -83,6 +84,7 @@ struct Report {
   // A file that the two readings found different (changed, added or removed in between),
   // or "" when they read the same: then the findings and the summary describe other files.
   std::string changedWhileRead;
+  std::vector<LengthLimit> lengthLimits;  // as i18nres.ini gives them
   std::size_t count(Severity severity) const;
 };
 
@@ -103,8 +105,9 @@ constexpr std::size_t kMissingKeysShown = 10;
 // would keep, whatever the number of findings. The directory is read twice: once for the
 // facts that findings early in a file rest on (keys that other files hold, CR LF line
 // ends), once for the findings.
+// limits are i18nres.ini's lengths, which the texts are held to.
 Report inspectDirectory(const std::string& directory, const std::string& encoding,
-                        FindingSink& sink);
+                        FindingSink& sink, const std::vector<LengthLimit>& limits = {});
 // The same, the findings kept in the report.
 Report inspectDirectory(const std::string& directory,
                         const std::string& encoding = std::string(kDefaultEncoding));

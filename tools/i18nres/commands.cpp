@@ -53,6 +53,7 @@ Settings readSettings(const std::string& directory) {
   }
   const auto fail = [&settings](std::size_t line, std::string problem) {
     settings.encoding.clear();
+    settings.lengthLimits.clear();
     settings.line = line;
     settings.problem = std::move(problem);
     return settings;
@@ -77,8 +78,35 @@ Settings readSettings(const std::string& directory) {
       return fail(number, "the line " + shown(line) + " is no 'key = value'");
     const std::string_view key = trim(line.substr(0, equals));
     const std::string_view value = trim(line.substr(equals + 1));
+    constexpr std::string_view kMaxLength = "max-length";
+    if (equalsIgnoringAsciiCase(key.substr(0, kMaxLength.size()), kMaxLength) &&
+        (key.size() == kMaxLength.size() || key[kMaxLength.size()] == '.')) {
+      LengthLimit limit;
+      limit.prefix.assign(key.substr(std::min(key.size(), kMaxLength.size() + 1)));
+      limit.line = number;
+      std::string_view count = value;
+      if (count.size() > 5 && equalsIgnoringAsciiCase(count.substr(count.size() - 5), "bytes")) {
+        limit.inBytes = true;
+        count = trim(count.substr(0, count.size() - 5));
+      }
+      if (count.empty() || count.size() > 9 ||
+          count.find_first_not_of("0123456789") != std::string_view::npos || count == "0")
+        return fail(number, "'" + std::string(key) +
+                                "' takes a number of characters, or of "
+                                "bytes ('40 bytes'), not " +
+                                shown(value));
+      for (const char digit : count)
+        limit.most = limit.most * 10 + static_cast<std::size_t>(digit - '0');
+      for (const LengthLimit& earlier : settings.lengthLimits) {
+        if (earlier.prefix == limit.prefix)
+          return fail(number, "a second '" + std::string(key) + "' line");
+      }
+      settings.lengthLimits.push_back(std::move(limit));
+      continue;
+    }
     if (!equalsIgnoringAsciiCase(key, "encoding"))
-      return fail(number, "unknown key " + named(key) + "; the tools read 'encoding'");
+      return fail(number,
+                  "unknown key " + named(key) + "; the tools read 'encoding' and 'max-length'");
     if (seen) return fail(number, "a second 'encoding' line");
     if (value.empty()) return fail(number, "'encoding' has no value");
     // The C library would read such a name only up to its NUL.
@@ -103,13 +131,18 @@ std::optional<Settings> soundSettings(const std::string& directory, std::ostream
 
 std::optional<std::string> chosenEncoding(const std::string& directory, const std::string& name,
                                           std::ostream& err) {
-  std::string wanted = name;
-  std::string from;
   // Even where --encoding overrides it, a file that says something else is refused.
   const std::optional<Settings> settings = soundSettings(directory, err);
   if (!settings) return std::nullopt;
+  return chosenEncoding(*settings, directory, name, err);
+}
+
+std::optional<std::string> chosenEncoding(const Settings& settings, const std::string& directory,
+                                          const std::string& name, std::ostream& err) {
+  std::string wanted = name;
+  std::string from;
   if (wanted.empty()) {
-    wanted = settings->encoding;
+    wanted = settings.encoding;
     from = " (named by " + shown(directory + "/" + kSettingsFile) + ")";
   }
   if (wanted.empty()) wanted = kDefaultEncoding;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exit_status.hpp"
+#include "length_limit.hpp"
 
 namespace i18nres::tool {
 
@@ -40,12 +41,20 @@ constexpr std::size_t kSettingsLimit = std::size_t{64} * 1024;
 // It is read strictly, so that a host's encoding is never lost to a slip: a byte-order
 // mark is skipped, and the key's letter case ignored, but any other key, a line that is
 // no "key = value", a second "encoding", an empty value or text after it is refused.
+// "max-length = 40" caps a text's length in characters ("40 bytes": in bytes of the host's
+// encoding), and "max-length.button. = 20" that of the texts whose keys start "button.".
 struct Settings {
   std::string encoding;
+  std::vector<LengthLimit> lengthLimits;  // in the file's order, each prefix once
   std::size_t line = 0;
   std::string problem;
 };
 Settings readSettings(const std::string& directory);
+
+// The encoding a host of the directory chooses, as settings and --encoding (name) give it,
+// or nothing, said on err, when libiconv does not know it.
+std::optional<std::string> chosenEncoding(const Settings& settings, const std::string& directory,
+                                          const std::string& name, std::ostream& err);
 
 // The directory's i18nres.ini, or nothing, said on err, when it cannot be taken. Every
 // command that reads a directory asks.

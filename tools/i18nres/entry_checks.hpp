@@ -10,6 +10,7 @@
 #include "checker.hpp"
 #include "convert.hpp"
 #include "entry_line.hpp"
+#include "length_limit.hpp"
 #include "placeholders.hpp"
 
 namespace i18nres::tool {
@@ -26,6 +27,7 @@ struct EntryContext {
   bool lookalikes;                // the GB2312 lookalike hints apply
   const LanguageTable* fallback;  // the fallback language, if a file gives it
   const std::map<std::string, Placeholders, std::less<>>& fallbackPlaceholders;
+  const std::map<std::string, TextLength, std::less<>>& fallbackLengths;  // where limits are set
   LanguageSummary& summary;  // what the checks count: the characters the encoding lacks
 };
 
@@ -41,10 +43,17 @@ void checkWindowsReading(EntryContext& entry, std::vector<Finding>& found);
 // UTF-8, a converted form too long, no converter.
 void explainUnconverted(EntryContext& entry, std::vector<Finding>& found);
 
+// A text longer than i18nres.ini's max-length for its key.
+void checkLength(EntryContext& entry, std::vector<Finding>& found);
+
 // Every check of an entry, in the order their findings of one line go out. A new check is
 // a function and a row here.
 inline constexpr EntryCheck kEntryChecks[] = {checkPlaceholders, checkWindowsReading,
-                                              explainUnconverted};
+                                              explainUnconverted, checkLength};
+
+// A text's length: its UTF-8 characters (a stray byte counts as one), and its bytes as it
+// is handed out.
+TextLength lengthOf(std::string_view text, const ConvertedText& converted);
 
 // Why a line that is no entry, but looks as if it meant one, is not: a byte-order mark
 // before it, no '=', blanks before its '#'. table is the first reading's of its language.

@@ -85,6 +85,11 @@ constexpr FindingType kFindingTypes[] = {
      "export makes them obsolete",
      "remove them, or give them to the fallback language if the program still asks for them",
      nullptr, "not-in-fallback"},
+    {FindingKind::LongerThanAllowed, "longer-than-allowed", W,
+     "the text is longer than the max-length that i18nres.ini sets for its key, so the "
+     "host's dialog may cut it off",
+     "shorten the translation, or raise the limit if the host has room", nullptr,
+     "longer-than-allowed"},
 };
 
 constexpr bool inKindOrder() {
@@ -94,7 +99,8 @@ constexpr bool inKindOrder() {
   return true;
 }
 static_assert(inKindOrder(), "findingType finds a kind's row by its number");
-static_assert(std::size(kFindingTypes) == static_cast<std::size_t>(FindingKind::NotInFallback) + 1,
+static_assert(std::size(kFindingTypes) ==
+                  static_cast<std::size_t>(FindingKind::LongerThanAllowed) + 1,
               "every kind has its row");
 
 }  // namespace

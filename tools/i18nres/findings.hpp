@@ -34,6 +34,7 @@ enum class FindingKind : std::uint8_t {
   DotnetFormatMismatch,
   AcceleratorMismatch,
   NotInFallback,
+  LongerThanAllowed,
 };
 
 // What every finding of one kind shares.

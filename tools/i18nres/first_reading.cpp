@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "entry_checks.hpp"
 #include "loader.hpp"
 #include "observer.hpp"
 #include "shown.hpp"
@@ -16,7 +17,7 @@ namespace {
 // language's placeholders.
 class FactGatherer : public LoadObserver {
  public:
-  explicit FactGatherer(FirstReading& reading) : reading_(reading) {}
+  FactGatherer(FirstReading& reading, bool lengths) : reading_(reading), lengths_(lengths) {}
 
   void onFile(const std::string& path, std::string_view language, FileOutcome outcome) override {
     current_ = outcome == FileOutcome::AlreadyLoaded ? nullptr : &reading_.facts[path];
@@ -27,9 +28,10 @@ class FactGatherer : public LoadObserver {
     if (current_ != nullptr) current_->repeatedKeys.emplace(key);
   }
   void onEntry(const LinePlace& place, std::string_view key, std::string_view text,
-               const ConvertedText& /*converted*/) override {
+               const ConvertedText& converted) override {
     if (fallback_ && mayHoldPlaceholders(text))
       reading_.fallbackPlaceholders.emplace(std::string(key), placeholdersOf(text));
+    if (fallback_ && lengths_) reading_.fallbackLengths.emplace(key, lengthOf(text, converted));
     if (current_ == nullptr || text.empty() || text.back() != '\r') return;
     if (current_->crLines++ == 0) current_->firstCrLine = place.number;
   }
@@ -38,6 +40,7 @@ class FactGatherer : public LoadObserver {
   FirstReading& reading_;
   FileFacts* current_ = nullptr;
   bool fallback_ = false;  // the current file is the fallback language's
+  bool lengths_;           // to note the fallback texts' lengths
 };
 
 // The keys each language lacks, at the first line of its file.
@@ -94,7 +97,7 @@ void findKeysNotInFallback(const Report& report, FirstReading& reading) {
 
 FirstReading readFirst(Report& report, const std::string& directory) {
   FirstReading reading;
-  FactGatherer gatherer(reading);
+  FactGatherer gatherer(reading, !report.lengthLimits.empty());
   BothObservers observers(reading.trace, gatherer);
   loadLanguageDirectory(report.catalogue, directory, &observers);
   // Views of the tables' own keys, sorted once: a copy of each, in a set, cost several

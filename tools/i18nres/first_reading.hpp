@@ -28,6 +28,8 @@ struct FirstReading {
   std::map<std::string, std::string> fileOf;  // by language
   // The placeholders of the fallback language's texts that have any, by key.
   std::map<std::string, Placeholders, std::less<>> fallbackPlaceholders;
+  // The lengths of the fallback language's texts, by key, where i18nres.ini sets limits.
+  std::map<std::string, TextLength, std::less<>> fallbackLengths;
   // The findings that rest on every file (keys that other languages hold, keys that the
   // fallback lacks), by path, each at the line where it goes out.
   std::map<std::string, std::vector<Finding>> findings;

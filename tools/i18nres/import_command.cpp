@@ -85,10 +85,11 @@ void checkTaken(const ImportPlan::Taken& taken, const std::string& path,
   }
   const Report report;
   const ConvertedText converted{};
+  const std::map<std::string, TextLength, std::less<>> noLengths;
   LanguageSummary summary;
   EntryContext entry{report,     path,      language, taken.line,      taken.key,
                      taken.text, converted, false,    &fallback.table, fallback.placeholders,
-                     summary};
+                     noLengths,  summary};
   std::vector<Finding> found;
   checkPlaceholders(entry, found);
   // Taken in all the same: the translator's text is what they wrote, and check names it.

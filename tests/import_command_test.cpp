@@ -291,13 +291,18 @@ TEST(ImportCommand, ReadsEachCharsetBeforeItsEscapes) {
   } cases[] = {
       {"BIG5", "zh_TW", "\xA5\x5C\xAF\xE0", "\xE5\x8A\x9F\xE8\x83\xBD"},    // 功能
       {"SHIFT_JIS", "ja", "\x95\x5C\x83\x5C", "\xE8\xA1\xA8\xE3\x82\xBD"},  // 表ソ
-      {"GBK", "zh_CN", "5 \x80", "5 \xE2\x82\xAC"},                         // 5 €
-      {"EUC-KR", "ko", "\xB0\xA1\xFF", ":6: the bytes from FF at column 11 are not EUC-KR"},
+      // Its escapes are backslashes, and so is a 0x5C of no character: 表 "x" C:\dir ~ ｱ
+      {"SHIFT_JIS", "ja", "\x95\x5C \\\"x\\\" C:\\\\dir ~ \xB1",
+       "\xE8\xA1\xA8 \"x\" C:\\dir ~ \xEF\xBD\xB1"},
+      {"CP932", "ja", "\x83\x5C\\t", "\xE3\x82\xBD\t"},
+      {"GBK", "zh_CN", "5 \x80", "5 \xE2\x82\xAC"},  // 5 €
+      {"EUC-KR", "ko", "\xB0\xA1\xFF", ":7: the bytes from FF at column 11 are not EUC-KR"},
   };
   for (const Case& c : cases) {
     TempDir dir, po;
     po.write("lang_" + std::string(c.language) + ".po",
              "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + std::string(c.charset) +
+                 "\\n\"\n\"Language: " + c.language +
                  "\\n\"\n\nmsgctxt \"ok\"\nmsgid \"OK\"\nmsgstr \"" + c.msgstr + "\"\n");
     const Outcome imported =
         cliWithErrors("import " + dir.str() + " " + po.str() + "/lang_" + c.language + ".po");

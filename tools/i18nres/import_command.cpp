@@ -165,6 +165,97 @@ std::string languagesOf(const PlacedDirectory& placed) {
   return list.empty() ? "none" : list;
 }
 
+// The strings of a PO file, from its charset to UTF-8, through one conversion for them all.
+// In a charset of two-byte characters whose second byte may be 0x5C, a byte below 0x80
+// that is no part of one is ASCII, as PO's syntax takes it: libiconv's Shift_JIS reads 0x5C
+// as the yen sign and 0x7E as the overline, where msgfmt and every Windows code page have a
+// backslash and a tilde.
+class PoDecoder {
+ public:
+  explicit PoDecoder(const std::string& charset)
+      : charset_(charset), lead_(leadBytesOf(charset)), cd_("UTF-8", charset.c_str()) {
+    if (equalsIgnoringAsciiCase(charset, "GBK")) cp936_.emplace("UTF-8", "CP936");
+  }
+
+  // Converts s in place; false where its bytes are not of the charset.
+  bool decode(std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    if (i == s.size()) return true;
+    if (lead_ == nullptr) {  // the whole string at once
+      std::string out;
+      if (!append(s, out)) return false;
+      s = std::move(out);
+      return true;
+    }
+    std::string out(s, 0, i);
+    while (i < s.size()) {
+      std::size_t end = i;  // a run of characters that are not ASCII
+      while (end < s.size() && (static_cast<unsigned char>(s[end]) >= 0x80)) {
+        end += lead_ != nullptr && lead_(static_cast<unsigned char>(s[end])) && end + 1 < s.size()
+                   ? 2
+                   : 1;
+      }
+      if (end == i) {
+        out += s[i++];
+        continue;
+      }
+      if (!append(std::string_view(s).substr(i, end - i), out)) return false;
+      i = end;
+    }
+    s = std::move(out);
+    return true;
+  }
+
+ private:
+  // Appends run converted to out; false where it does not convert.
+  bool append(std::string_view run, std::string& out) {
+    if (run.size() > kLong) {  // measured, into exactly its room
+      std::optional<std::string> utf8 = convertAll("UTF-8", charset_.c_str(), run);
+      if (!utf8 && cp936_) utf8 = convertAll("UTF-8", "CP936", run);
+      if (!utf8) return false;
+      if (out.empty()) {
+        out = std::move(*utf8);
+      } else {
+        out += *utf8;
+      }
+      return true;
+    }
+    for (const IconvDescriptor* cd : {&cd_, cp936_ ? &*cp936_ : nullptr}) {
+      if (cd == nullptr || !*cd) continue;
+      resetConversion(cd->get());
+      const std::size_t had = out.size();
+      out.resize(had + 4 * run.size() + 4);  // a character grows to no more than 4 bytes
+      const char* in = run.data();
+      std::size_t inLeft = run.size();
+      char* to = out.data() + had;
+      std::size_t outLeft = out.size() - had;
+      const std::size_t result = convertBytes(cd->get(), &in, &inLeft, &to, &outLeft);
+      out.resize(out.size() - outLeft);
+      if (result == 0 && inLeft == 0) return true;
+      out.resize(had);
+    }
+    return false;
+  }
+
+  static constexpr std::size_t kLong = std::size_t{64} * 1024;
+  std::string charset_;
+  PoLeadBytes lead_;
+  IconvDescriptor cd_;
+  std::optional<IconvDescriptor> cp936_;  // for GBK: the euro sign at 0x80, as glibc reads it
+};
+
+// Converts each string of po from charset to UTF-8, or says false.
+bool toUtf8(PoFile& po, const std::string& charset) {
+  PoDecoder decoder(charset);
+  for (PoMessage& message : po.messages) {
+    for (std::string* part : {&message.context, &message.id, &message.text}) {
+      if (!decoder.decode(*part)) return false;
+    }
+  }
+  return true;
+}
+
 // Reads and parses one PO file, in UTF-8 whatever its charset; says why not on err.
 std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
   std::string bytes;
@@ -191,10 +282,12 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
       }
       return readPo(bytes);
     }
-    // Converted whole before it is parsed, as msgfmt reads it: in BIG5 or Shift_JIS the
-    // second byte of a character may be a backslash (功 is A5 5C). The tools' own libiconv
-    // converts it; GBK as msgfmt's (glibc's) reads it, with the euro sign at 0x80, as CP936.
-    // A charset that libiconv does not know is said to be one, not blamed on the bytes.
+    // Its syntax is read on its bytes, as msgfmt reads it, and each string converted after
+    // its escapes: in Shift_JIS libiconv reads the byte 0x5C as the yen sign, where PO's
+    // escapes are backslashes, and in BIG5, GBK or Shift_JIS the second byte of a character
+    // may be 0x5C (功 is A5 5C), which is no backslash. The tools' own libiconv converts it;
+    // GBK as msgfmt's (glibc's) reads it, with the euro sign at 0x80, as CP936. A charset
+    // that libiconv does not know is said to be one, not blamed on the bytes.
     if (!IconvDescriptor("UTF-8", charset.c_str()) &&
         !(equalsIgnoringAsciiCase(charset, "GBK") && IconvDescriptor("UTF-8", "CP936"))) {
       err << "i18nres: " << poPath << ": its header names the charset " << named(charset)
@@ -202,17 +295,18 @@ std::optional<PoFile> readPoFile(const std::string& poPath, std::ostream& err) {
              "first\n";
       return std::nullopt;
     }
-    std::optional<std::string> utf8 = convertAll("UTF-8", charset.c_str(), bytes);
-    if (!utf8 && equalsIgnoringAsciiCase(charset, "GBK"))
-      utf8 = convertAll("UTF-8", "CP936", bytes);
-    if (!utf8) {
-      err << "i18nres: " << poPath << whereNotIn(charset, bytes) << ": cannot convert it from "
-          << charset << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
-      return std::nullopt;
-    }
+    PoFile po = readPo(bytes, leadBytesOf(charset));
     // The file as read is not needed again: a PO file may be as large as memory allows.
     std::string().swap(bytes);
-    PoFile po = readPo(*utf8);
+    if (!toUtf8(po, charset)) {
+      // Where it fails, read again: the first line whose bytes are not of the charset.
+      readFile(poPath, bytes);
+      const std::string where = whereNotIn(charset, bytes);
+      err << "i18nres: " << poPath << (where.empty() ? std::string(": a string") : where)
+          << ": cannot convert it from " << charset
+          << " to UTF-8; convert it with msgconv -t UTF-8 first\n";
+      return std::nullopt;
+    }
     // Read in full, its header entry must name what it was read in.
     if (!equalsIgnoringAsciiCase(po.charset(), charset)) {
       err << "i18nres: " << poPath << ": its header entry names the charset " << named(po.charset())

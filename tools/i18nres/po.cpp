@@ -48,8 +48,15 @@ char unescape(std::string_view s, std::size_t& i, std::size_t line) {
   throw PoError(line, "an unknown escape");
 }
 
+// How many bytes the character that starts at s[i] takes, in a charset of these lead bytes:
+// 2 for a lead byte with a byte after it, else 1. (A four-byte GB18030 character is two
+// such pairs, whose second bytes are digits.)
+std::size_t characterAt(std::string_view s, std::size_t i, PoLeadBytes lead) {
+  return lead != nullptr && lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
 // Decodes one quoted PO string, the whole of s; throws on anything else.
-std::string unquote(std::string_view s, std::size_t line) {
+std::string unquote(std::string_view s, std::size_t line, PoLeadBytes lead) {
   if (s.size() < 2 || s.front() != '"' || s.back() != '"')
     throw PoError(line, "a string must be in quotes");
   s = s.substr(1, s.size() - 2);
@@ -57,6 +64,11 @@ std::string unquote(std::string_view s, std::size_t line) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (c == '"') throw PoError(line, "a quote inside a string must be escaped");
+    if (const std::size_t size = characterAt(s, i, lead); size > 1) {
+      out.append(s, i, size);  // its second byte may be 0x5C, and is no backslash
+      i += size - 1;
+      continue;
+    }
     if (c != '\\') {
       out += c;
       continue;
@@ -164,6 +176,8 @@ namespace {
 // from a message whose parts could be read two ways.
 class PoReader {
  public:
+  explicit PoReader(PoLeadBytes lead) : lead_(lead) {}
+
   PoFile read(std::string_view bytes) {
     while (!bytes.empty()) {
       ++line_;
@@ -202,7 +216,7 @@ class PoReader {
       // give it, rather than doubling, with a copy each time, as it grows.
       if (target_->size() > kLongString && target_->capacity() < target_->size() + left_)
         target_->reserve(target_->size() + left_ + text.size());
-      *target_ += unquote(withoutComment(text), line_);
+      *target_ += unquote(withoutComment(text), line_, lead_);
       return;
     }
     const std::size_t space = text.find_first_of(" \t");
@@ -216,7 +230,7 @@ class PoReader {
     keywordLine(keyword, obsolete);
     target_->clear();
     // A keyword alone on its line takes the strings of the lines that follow.
-    if (!rest.empty()) *target_ += unquote(withoutComment(rest), line_);
+    if (!rest.empty()) *target_ += unquote(withoutComment(rest), line_, lead_);
   }
 
   void comment(std::string_view text) {
@@ -309,10 +323,12 @@ class PoReader {
   }
 
   // A string, without a comment that follows its closing quote.
-  static std::string_view withoutComment(std::string_view text) {
+  std::string_view withoutComment(std::string_view text) const {
     if (text.empty() || text.front() != '"') return text;
     for (std::size_t i = 1; i < text.size(); ++i) {
-      if (text[i] == '\\') {
+      if (const std::size_t size = characterAt(text, i, lead_); size > 1) {
+        i += size - 1;
+      } else if (text[i] == '\\') {
         ++i;
       } else if (text[i] == '"') {
         const std::string_view after = trimmed(text.substr(i + 1));
@@ -325,6 +341,7 @@ class PoReader {
 
   static constexpr std::size_t kLongString = std::size_t{1} << 20;
 
+  PoLeadBytes lead_;
   PoFile file_;
   PoMessage current_;
   std::size_t left_ = 0;  // the bytes of the file after the line being read
@@ -341,7 +358,34 @@ class PoReader {
 
 }  // namespace
 
-PoFile readPo(std::string_view bytes) { return PoReader().read(bytes); }
+PoFile readPo(std::string_view bytes, PoLeadBytes lead) { return PoReader(lead).read(bytes); }
+
+namespace {
+
+bool isBig5Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }  // and GBK's, GB18030's
+bool isShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool isJohabLead(unsigned char c) {
+  return (c >= 0x84 && c <= 0xD3) || (c >= 0xD8 && c <= 0xDE) || (c >= 0xE0 && c <= 0xF9);
+}
+
+}  // namespace
+
+PoLeadBytes leadBytesOf(std::string_view charset) {
+  std::string name;
+  for (const char c : charset) {
+    if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  for (const char* big5 : {"BIG5", "BIG5HKSCS", "CP950", "GBK", "CP936", "GB18030"}) {
+    if (name == big5) return isBig5Lead;
+  }
+  for (const char* shiftJis : {"SHIFTJIS", "SJIS", "CP932", "MSKANJI", "WINDOWS31J"}) {
+    if (name == shiftJis) return isShiftJisLead;
+  }
+  if (name == "JOHAB" || name == "CP1361") return isJohabLead;
+  return nullptr;
+}
 
 std::string poString(std::string_view bytes) {
   std::string out = "\"";

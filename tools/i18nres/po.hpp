@@ -47,8 +47,18 @@ struct PoError : std::runtime_error {
   std::size_t line;
 };
 
-// Reads the messages of a PO file; throws PoError on what GNU gettext does not take as PO.
-PoFile readPo(std::string_view bytes);
+// Whether a byte starts a two-byte character, in a charset whose second bytes may be 0x5C:
+// such a byte is part of its character, not a backslash. Null for every other charset.
+using PoLeadBytes = bool (*)(unsigned char);
+
+// The lead bytes of charset (BIG5, GBK, CP936, GB18030, Shift_JIS, CP932, JOHAB and their
+// aliases), or null where a backslash byte is always a backslash.
+PoLeadBytes leadBytesOf(std::string_view charset);
+
+// Reads the messages of a PO file, its syntax on its bytes, in a charset of these lead
+// bytes: the strings come out in the file's charset. Throws PoError on what GNU gettext
+// does not take as PO.
+PoFile readPo(std::string_view bytes, PoLeadBytes lead = nullptr);
 
 // A string as PO writes it, quotes included: backslash, quote and control characters
 // escaped, everything else as it is.

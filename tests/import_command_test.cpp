@@ -200,6 +200,51 @@ TEST(ImportCommand, SaysWhatCheckWouldOfWhatItTakesAFewOfAKind) {
   EXPECT_EQ(all.out.find("more 'not-converted'"), std::string::npos) << all.out;
 }
 
+// A translation made for another source text than its key has now is left out, and
+// counted (--accept-stale takes it in); import keeps what each translation was made from,
+// and export marks fuzzy, with the old source as its previous msgid, a translation whose
+// source text has changed since, so that --untranslated includes it.
+TEST(ImportCommand, LeavesOutStaleTranslationsAndExportMarksThemFuzzy) {
+  TempDir dir, po, out;
+  dir.write("lang_.properties", "#items=%d items\n#ok=OK\n");
+  dir.write("lang_ja.properties", "#ok=OK\n");
+  po.write("lang_ja.po",
+           "msgctxt \"items\"\nmsgid \"%d items\"\nmsgstr \"%d \xE5\x80\x8B\"\n\n"
+           "msgctxt \"ok\"\nmsgid \"Completely different source\"\nmsgstr \"Ganz anders\"\n");
+  const std::string command = dir.str() + " " + po.str() + "/lang_ja.po";
+  const Outcome stale = cliWithErrors("import " + command);
+  EXPECT_EQ(stale.status, 1) << stale.out;
+  for (const std::string& said : std::vector<std::string>{
+           "lang_ja.po:5: warning: the msgid of 'ok' is not its source text, \"OK\"",
+           "lang_ja.po: 0 updated, 1 added, 0 unchanged; skipped: 1 stale (its msgid is not the "
+           "source text)",
+           "i18nres-sources/lang_ja.properties: created"}) {
+    EXPECT_NE(stale.out.find(said), std::string::npos) << said << "\n" << stale.out;
+  }
+  EXPECT_EQ(contents(dir.path() / "lang_ja.properties"), "#ok=OK\n#items=%d \xE5\x80\x8B\n");
+  // The source text changes: the translation made from the old one is fuzzy.
+  dir.write("lang_.properties", "#items=%d item(s)\n#ok=OK\n");
+  ASSERT_EQ(cliWithErrors("export --untranslated " + dir.str() + " " + out.str()).status, 0);
+  const std::string ja = contents(out.path() / "lang_ja.po");
+  EXPECT_NE(ja.find("#, fuzzy, c-format\n#| msgid \"%d items\"\nmsgctxt \"items\"\n"
+                    "msgid \"%d item(s)\"\nmsgstr \"%d \xE5\x80\x8B\"\n"),
+            std::string::npos)
+      << ja;
+  EXPECT_EQ(ja.find("msgctxt \"ok\""), std::string::npos) << ja;  // translated, and current
+  // Taking in the translation reviewed for the new source clears it.
+  po.write("lang_ja.po",
+           "msgctxt \"items\"\nmsgid \"%d item(s)\"\nmsgstr \"%d \xE5\x80\x8B\"\n\n"
+           "msgctxt \"ok\"\nmsgid \"Completely different source\"\nmsgstr \"Ganz anders\"\n");
+  EXPECT_EQ(cliWithErrors("import --accept-stale " + command).status, 0);
+  EXPECT_NE(contents(dir.path() / "lang_ja.properties").find("#ok=Ganz anders"), std::string::npos);
+  ASSERT_EQ(cliWithErrors("export --force " + dir.str() + " " + out.str()).status, 0);
+  const std::string again = contents(out.path() / "lang_ja.po");
+  EXPECT_EQ(again.find("#| msgid \"%d items\""), std::string::npos) << again;
+  EXPECT_NE(again.find("#, fuzzy\n#| msgid \"Completely different source\"\nmsgctxt \"ok\""),
+            std::string::npos)
+      << again;
+}
+
 // A PO file's language goes into the file that hosts ask for: zh-CN and zh_Hans into
 // zh_CN; one that would make a new language says so, and names those there are.
 // The charset is the one the header entry's Content-Type field names, as msgfmt reads it:
@@ -273,8 +318,9 @@ TEST(ImportCommand, NamesLanguagesAsHostsAskForThem) {
     EXPECT_NE(imported.out.find(c.said), std::string::npos) << imported.out;
     EXPECT_EQ(contents(dir.path() / ("lang_" + std::string(c.into) + ".properties")), "#ok=new\n")
         << c.file;
+    // The language files, and the folder of what translations were made from.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
-              std::string(c.into) == "ja" ? 4 : 3)
+              std::string(c.into) == "ja" ? 5 : 4)
         << c.file;
   }
 }

@@ -115,7 +115,9 @@ struct ImportOptions {
   std::string encoding;      // the one a host chose with setI18nResEncoding; "" for i18nres.ini's
   bool verbose = false;      // a line for each entry taken, besides each PO file's summary
   bool all = false;          // every warning, not the first 20 of a kind in a PO file
-  bool dryRun = false;       // say what would be written, write nothing
+  bool acceptStale = false;  // take translations whose msgid is not the source text
+  std::optional<std::string> sourceLanguage;  // whose texts are the msgids; the fallback's
+  bool dryRun = false;                        // say what would be written, write nothing
   bool followLinks = false;  // write through symbolic links that lead out of the directory
 };
 // Takes each PO file's translations into the language file its name gives.

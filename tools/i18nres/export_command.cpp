@@ -1,7 +1,9 @@
 #include <filesystem>
+#include <map>
 
 #include "commands.hpp"
 #include "gettext.hpp"
+#include "made_from.hpp"
 #include "paths.hpp"
 #include "read_file.hpp"
 #include "replace_file.hpp"
@@ -55,9 +57,21 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         << shown(options.directory) << '\n';
     return kExitCannotRun;
   }
+  // What each language's translations were made from, where import has kept it.
+  std::map<std::string, PlacedFile> madeFrom;
+  for (const PlacedFile& file : placed.files) {
+    const std::string path = madeFromPath(options.directory, file.language);
+    if (std::optional<PlacedFile> record = readMadeFrom(path, file.language)) {
+      if (!record->entries.empty()) madeFrom.emplace(file.language, std::move(*record));
+    } else {
+      err << "i18nres: " << shown(path) << " cannot be read; nothing is exported\n";
+      return kExitCannotRun;
+    }
+  }
   const std::string name = fileNameOf(options.directory);
-  const ExportPlan plan = planExport(placed, sourceFile, source,
-                                     name.empty() ? options.directory : name, options.untranslated);
+  const ExportPlan plan =
+      planExport(placed, sourceFile, source, name.empty() ? options.directory : name,
+                 options.untranslated, madeFrom);
   for (const std::string& warning : plan.warnings) err << warning << '\n';
   if (!plan.obsolete.empty()) {
     std::string keys;
@@ -108,6 +122,8 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
           << ": overwritten, with the edits made since export wrote it\n";
     }
     out << target << ": " << po.translated << " of " << plan.keys << " texts";
+    if (po.fuzzy > 0)
+      out << ", " << po.fuzzy << " fuzzy (made from a source text that has changed since)";
     if (po.obsolete > 0) out << ", " << po.obsolete << " obsolete";
     out << '\n';
   }

@@ -73,10 +73,15 @@ std::string header(const std::string& project, const std::string& language) {
 }
 
 // One message; cFormat marks it "c-format", so that msgfmt -c checks its conversions.
+// previous is the msgid that a fuzzy translation was made from, or null.
 std::string message(const std::string& reference, const std::string& key, std::string_view id,
-                    std::string_view text, bool cFormat) {
-  return "\n#: " + reference + (cFormat ? "\n#, c-format" : "") + "\nmsgctxt " + poString(key) +
-         "\nmsgid " + poString(id) + "\nmsgstr " + poString(text) + "\n";
+                    std::string_view text, bool cFormat,
+                    const std::string_view* previous = nullptr) {
+  std::string flags =
+      previous != nullptr ? (cFormat ? "fuzzy, c-format" : "fuzzy") : (cFormat ? "c-format" : "");
+  return "\n#: " + reference + (flags.empty() ? "" : "\n#, " + flags) +
+         (previous != nullptr ? "\n#| msgid " + poString(*previous) : "") + "\nmsgctxt " +
+         poString(key) + "\nmsgid " + poString(id) + "\nmsgstr " + poString(text) + "\n";
 }
 
 // Where an entry is, for a "#:" comment and for messages: a path with a line end in it is
@@ -141,8 +146,23 @@ std::set<std::string> exportedKeys(const PlacedDirectory& placed,
 struct SharedMessage {
   std::string id;
   std::string reference;
-  bool cFormat = false;  // the source text has printf conversions
+  bool cFormat = false;     // the source text has printf conversions
+  bool fromSource = false;  // id is the source text, not the key
 };
+
+}  // namespace
+
+std::optional<std::string> sourceMsgid(const PlacedFile* source, std::string_view key) {
+  const PlacedEntry* entry = source != nullptr ? source->find(key) : nullptr;
+  if (entry == nullptr || unsayableText(*source, *entry)) return std::nullopt;
+  std::string id;
+  for (const char c : source->text(*entry)) {
+    if (c != '\r') id += c;
+  }
+  return id;
+}
+
+namespace {
 
 std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& placed,
                                                     const PlacedFile* sourceFile,
@@ -150,15 +170,12 @@ std::map<std::string, SharedMessage> sharedMessages(const PlacedDirectory& place
   std::map<std::string, SharedMessage> shared;
   for (const std::string& key : keys) {
     SharedMessage& message = shared[key];
-    const PlacedEntry* entry = sourceFile != nullptr ? sourceFile->find(key) : nullptr;
     message.id = key;
     bool referenced = false;
-    if (entry != nullptr && !unsayableText(*sourceFile, *entry)) {
-      message.id.clear();
-      for (const char c : sourceFile->text(*entry)) {
-        if (c != '\r') message.id += c;
-      }
-      message.reference = reference(*sourceFile, *entry);
+    if (std::optional<std::string> id = sourceMsgid(sourceFile, key)) {
+      message.id = std::move(*id);
+      message.fromSource = true;
+      message.reference = reference(*sourceFile, *sourceFile->find(key));
       message.cFormat =
           mayHoldPlaceholders(message.id) && placeholdersOf(message.id).printfCount > 0;
       referenced = true;
@@ -186,7 +203,7 @@ std::string obsoleteMessage(const std::string& key, std::string_view text) {
 PoOutput languagePo(const PlacedFile& file, const std::string& project,
                     const std::set<std::string>& keys, const std::set<std::string>& obsolete,
                     const std::map<std::string, SharedMessage>& shared, bool untranslatedOnly,
-                    std::size_t& crTexts) {
+                    const PlacedFile* madeFrom, std::size_t& crTexts) {
   PoOutput po;
   po.language = file.language;
   po.bytes = header(project, file.language);
@@ -197,14 +214,22 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
       po.bytes += message(common.reference, key, common.id, "", common.cFormat);
       continue;
     }
-    if (untranslatedOnly) continue;
+    // Made from another source text than the one there is now: fuzzy, to be looked at.
+    std::optional<std::string_view> previous;
+    if (const PlacedEntry* made =
+            madeFrom != nullptr && common.fromSource ? madeFrom->find(key) : nullptr;
+        made != nullptr && madeFrom->text(*made) != common.id)
+      previous = madeFrom->text(*made);
+    if (untranslatedOnly && !previous) continue;
     if (const auto why = unsayableText(file, *entry)) {
       po.warnings.push_back(reference(file, *entry) + ": warning: the text of " + named(key) + " " +
                             *why + ", which PO cannot say; it is left out of the export");
       continue;
     }
-    po.bytes += message(reference(file, *entry), key, common.id, file.text(*entry), common.cFormat);
+    po.bytes += message(reference(file, *entry), key, common.id, file.text(*entry), common.cFormat,
+                        previous ? &*previous : nullptr);
     ++po.translated;
+    if (previous) ++po.fuzzy;
     if (!file.text(*entry).empty() && file.text(*entry).back() == '\r') ++crTexts;
   }
   for (const std::string& key : obsolete) {
@@ -226,7 +251,7 @@ PoOutput languagePo(const PlacedFile& file, const std::string& project,
 
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project,
-                      bool untranslatedOnly) {
+                      bool untranslatedOnly, const std::map<std::string, PlacedFile>& madeFrom) {
   ExportPlan plan;
   std::set<std::string> keys = exportedKeys(placed, plan.warnings);
   // The program's keys are the source language's: the others are obsolete.
@@ -243,9 +268,12 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
   }
   plan.obsolete.assign(obsolete.begin(), obsolete.end());
   const std::map<std::string, SharedMessage> shared = sharedMessages(placed, sourceFile, keys);
-  for (const PlacedFile& file : placed.files)
-    plan.files.push_back(
-        languagePo(file, project, keys, obsolete, shared, untranslatedOnly, plan.crTexts));
+  for (const PlacedFile& file : placed.files) {
+    const auto record = madeFrom.find(file.language);
+    plan.files.push_back(languagePo(file, project, keys, obsolete, shared, untranslatedOnly,
+                                    record != madeFrom.end() ? &record->second : nullptr,
+                                    plan.crTexts));
+  }
   plan.templateBytes = header(project, sourceLanguage);
   for (const std::string& key : keys) {
     const SharedMessage& common = shared.at(key);
@@ -367,7 +395,7 @@ std::string edited(const std::string& original,
 }  // namespace
 
 ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,
-                      const std::string& path) {
+                      const std::string& path, const ImportSource& against) {
   ImportPlan plan;
   plan.original = file != nullptr ? file->bytes : std::string();
   // Text replacements in the file, in line order, then new entries at its end.
@@ -394,7 +422,26 @@ ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedF
       ++counts.duplicate;
       continue;
     }
+    // Made for another source text than the key has now: the source changed since export.
+    const std::optional<std::string> source = sourceMsgid(against.source, key);
+    if (source && message.id != *source && !against.acceptStale) {
+      ++counts.stale;
+      plan.said.push_back({"stale", poPath + ":" + std::to_string(message.line) +
+                                        ": warning: the msgid of " + named(key) +
+                                        " is not its source text, " + poString(*source) +
+                                        ": the translation was made for another (did the "
+                                        "source change since the export?); it is "
+                                        "left out (--accept-stale takes it in)"});
+      continue;
+    }
+    // What the translation was made from, for export to tell when its source changes.
+    const PlacedEntry* made = against.madeFrom != nullptr ? against.madeFrom->find(key) : nullptr;
+    const bool recorded = made != nullptr && against.madeFrom->text(*made) == message.id;
     const PlacedEntry* entry = file != nullptr ? file->find(key) : nullptr;
+    if (source && (made != nullptr || entry == nullptr || entry->cutAtNul() ||
+                   file->text(*entry) != message.text)) {
+      if (!recorded) plan.madeFrom[key] = message.id;
+    }
     if (entry != nullptr) {
       if (!entry->cutAtNul() && file->text(*entry) == message.text) {
         ++counts.unchanged;

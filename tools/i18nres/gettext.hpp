@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct PoOutput {
   std::string language;
   std::string bytes;
   std::size_t translated = 0;         // messages with the language's text
+  std::size_t fuzzy = 0;              // of them, those whose source text changed since
   std::size_t obsolete = 0;           // obsolete messages: keys the source language lacks
   std::vector<std::string> warnings;  // its texts that PO cannot say, one line each
 };
@@ -32,6 +34,10 @@ struct ExportPlan {
   std::vector<std::string> obsolete;
 };
 
+// The msgid that export writes for key: source's text without the CRs of CR LF line ends;
+// nothing where source lacks the key or PO cannot say its text (the msgid is then the key).
+std::optional<std::string> sourceMsgid(const PlacedFile* source, std::string_view key);
+
 // Whether bytes are a PO file as export wrote it: its first line holds the digest of the
 // rest, which any edit changes. Export does not overwrite a PO file that is not.
 bool writtenByExport(std::string_view bytes);
@@ -39,10 +45,13 @@ bool writtenByExport(std::string_view bytes);
 // Every language of placed as a PO file, each with a digest line first, and the template. Each
 // message is one key: msgctxt the key, msgid the source language's text (the key itself where it
 // has none), msgstr the language's text as its file has it. What PO cannot hold is left out, with a
-// warning. sourceFile is the source language's file, or null.
+// warning. sourceFile is the source language's file, or null. A translation whose record
+// (madeFrom, by language: what it was made from) holds another source text than the one it
+// has now is fuzzy, with the old one as its previous msgid ("#|").
 ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFile,
                       const std::string& sourceLanguage, const std::string& project,
-                      bool untranslatedOnly = false);
+                      bool untranslatedOnly = false,
+                      const std::map<std::string, PlacedFile>& madeFrom = {});
 
 // The language a PO file is for: L for lang_<L>.po, by the rule the library applies to
 // lang_<L>.properties, or L for <L>.po (gettext's own naming) whose header's Language names
@@ -74,9 +83,10 @@ struct ImportCounts {
   std::size_t duplicate = 0;  // a later message for a key taken already
   std::size_t invalid = 0;    // a key or text that no language file can hold
   std::size_t emptied = 0;    // a msgstr emptied where the file has a text, which stays
+  std::size_t stale = 0;      // its msgid is not the source text it would be made from now
   // Translations with a text left out; an obsolete message is left out as meant: its key
   // is not the program's, and export writes one so.
-  std::size_t skipped() const { return fuzzy + plural + noContext + duplicate + invalid; }
+  std::size_t skipped() const { return fuzzy + plural + noContext + duplicate + invalid + stale; }
 };
 
 struct ImportPlan {
@@ -97,14 +107,26 @@ struct ImportPlan {
     std::string text;
   };
   std::vector<Taken> taken;  // each text that was taken in
+  // What each translation taken in (or confirmed, unchanged) was made from: its msgid, by
+  // key, for the language's record.
+  std::map<std::string, std::string> madeFrom;
   bool changes() const { return updated != original; }
 };
 
 // What taking po's translations into file (null for a language without one; path names
 // it either way) changes: a key's first entry gets the msgstr as its text, and a key the
 // file lacks is appended. Empty, fuzzy and obsolete messages change nothing, nor does any
-// other byte. A message whose key or text is not well-formed UTF-8 is refused.
+// other byte. A message whose key or text is not well-formed UTF-8 is refused, and one whose
+// msgid is not the source text of its key (stale: the source changed since export) skipped.
+// What import compares a message with: the source language's file (null for none), whose
+// texts a message's msgid must be unless acceptStale says otherwise, and the record of what
+// the language's translations were made from (null for none).
+struct ImportSource {
+  const PlacedFile* source = nullptr;
+  const PlacedFile* madeFrom = nullptr;
+  bool acceptStale = false;
+};
 ImportPlan planImport(const PoFile& po, const std::string& poPath, const PlacedFile* file,
-                      const std::string& path);
+                      const std::string& path, const ImportSource& against = {});
 
 }  // namespace i18nres::tool

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "ascii.hpp"
@@ -9,6 +10,7 @@
 #include "entry_checks.hpp"
 #include "gettext.hpp"
 #include "iconv_call.hpp"
+#include "made_from.hpp"
 #include "paths.hpp"
 #include "platform/platform.hpp"
 #include "po.hpp"
@@ -28,6 +30,9 @@ struct Pending {
   std::string original;  // as read (empty for a new file)
   PlacedFile file;       // as it is now
   bool created = false;
+  // The record of what its translations were made from: as read, and as it is now.
+  std::string madeFromOriginal;
+  PlacedFile madeFrom;
 };
 
 // What import says of one PO file, as check says its findings: at most kFindingsShown lines
@@ -326,9 +331,13 @@ std::string summary(const std::string& poPath, const ImportCounts& c) {
                      std::to_string(c.added) + " added, " + std::to_string(c.unchanged) +
                      " unchanged";
   const std::pair<std::size_t, const char*> skipped[] = {
-      {c.fuzzy, "fuzzy"},         {c.plural, "plural"},
-      {c.obsolete, "obsolete"},   {c.noContext, "without msgctxt"},
-      {c.duplicate, "duplicate"}, {c.invalid, "invalid"}};
+      {c.fuzzy, "fuzzy"},
+      {c.plural, "plural"},
+      {c.obsolete, "obsolete"},
+      {c.noContext, "without msgctxt"},
+      {c.duplicate, "duplicate"},
+      {c.invalid, "invalid"},
+      {c.stale, "stale (its msgid is not the source text)"}};
   const char* separator = "; skipped: ";
   for (const auto& [count, reason] : skipped) {
     if (count == 0) continue;
@@ -343,7 +352,7 @@ std::string summary(const std::string& poPath, const ImportCounts& c) {
 }
 
 // Takes one PO file into the pending files; returns the exit status.
-int importOne(const ImportOptions& options, const PlacedDirectory& placed,
+int importOne(const ImportOptions& options, const PlacedDirectory& placed, const PlacedFile* source,
               const FallbackTexts& fallback, std::map<std::string, Pending>& pending,
               const std::string& poPath, TextConverter& converter, const std::string& encoding,
               std::ostream& out, std::ostream& err) {
@@ -385,11 +394,25 @@ int importOne(const ImportOptions& options, const PlacedDirectory& placed,
         return kExitCannotRun;
       }
     }
-    pending.emplace(path, read != nullptr ? Pending{read->bytes, *read, false}
-                                          : Pending{"", placeFile(path, language, ""), true});
+    std::optional<PlacedFile> record = readMadeFrom(madeFromPath(directory, language), language);
+    if (!record) {
+      err << "i18nres: " << shown(madeFromPath(directory, language))
+          << " cannot be read; nothing is imported into " << path << '\n';
+      return kExitCannotRun;
+    }
+    Pending adding = read != nullptr ? Pending{read->bytes, *read, false, {}, {}}
+                                     : Pending{"", placeFile(path, language, ""), true, {}, {}};
+    adding.madeFromOriginal = record->bytes;
+    adding.madeFrom = std::move(*record);
+    pending.emplace(path, std::move(adding));
   }
   Pending& target = pending.at(path);
-  const ImportPlan plan = planImport(*po, poPath, &target.file, path);
+  const ImportPlan plan = planImport(*po, poPath, &target.file, path,
+                                     ImportSource{source, &target.madeFrom, options.acceptStale});
+  if (!plan.madeFrom.empty()) {
+    target.madeFrom =
+        placeFile(target.madeFrom.path, language, madeFromBytes(target.madeFrom, plan.madeFrom));
+  }
   CappedLines said(err, options.all);
   for (const ImportPlan::Said& line : plan.said) said.say(line.kind, line.line);
   // What the host will get: a text taken in that does not convert goes out as read; and
@@ -426,6 +449,13 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!encoding) return kExitCannotRun;
   TextConverter converter(*encoding);
   const PlacedDirectory placed = placeDirectory(options.directory);
+  // The msgids are the source language's texts, as export wrote them.
+  const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
+  if (options.sourceLanguage && source == nullptr) {
+    err << "i18nres: the source language " << named(*options.sourceLanguage)
+        << " is not loaded from " << shown(options.directory) << '\n';
+    return kExitCannotRun;
+  }
   FallbackTexts fallback;
   readFallback(placed, fallback);
   std::map<std::string, Pending> pending;
@@ -434,34 +464,59 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     if (one == kExitCannotRun || (one == kExitFound && status == kExitDone)) status = one;
   };
   for (const std::string& po : options.poFiles) {
-    worst(importOne(options, placed, fallback, pending, po, converter, *encoding, out, err));
+    worst(
+        importOne(options, placed, source, fallback, pending, po, converter, *encoding, out, err));
   }
   if (!options.followLinks) {
     std::vector<std::string> written;
     for (const auto& [path, file] : pending) {
       if (file.file.bytes != file.original) written.push_back(path);
+      if (file.madeFrom.bytes != file.madeFromOriginal) written.push_back(file.madeFrom.path);
     }
     if (!staysInside(options.directory, written, err)) return kExitCannotRun;
   }
-  // Each language file once, however many PO files went into it.
+  // Each language file once, however many PO files went into it, and the record of what
+  // its translations were made from; each says so where it is new.
+  struct Write {
+    const std::string& path;
+    const std::string& original;
+    const std::string& bytes;
+    bool created;
+    bool record;  // of what translations were made from, in its folder
+  };
+  std::vector<Write> writes;
   for (const auto& [path, file] : pending) {
-    if (file.file.bytes == file.original) continue;
+    writes.push_back({path, file.original, file.file.bytes, file.created, false});
+    writes.push_back({file.madeFrom.path, file.madeFromOriginal, file.madeFrom.bytes,
+                      file.madeFromOriginal.empty(), true});
+  }
+  for (const Write& write : writes) {
+    if (write.bytes == write.original) continue;
+    const std::string folder = joinPath(options.directory, std::string(kMadeFromFolder));
     if (options.dryRun) {
-      if (const std::string problem = whyNotReplaceable(path); !problem.empty()) {
-        err << "i18nres: " << path << ": would not be written: " << problem << '\n';
+      // A record's folder that is not there yet would be made in the directory.
+      const bool made = write.record && platform::pathKind(platform::pathFromNarrow(folder)) ==
+                                            platform::PathKind::Missing;
+      if (const std::string problem = whyNotReplaceable(made ? folder : write.path);
+          !problem.empty()) {
+        err << "i18nres: " << write.path << ": would not be written: " << problem << '\n';
         worst(kExitCannotRun);
       } else {
-        out << path << (file.created ? ": would be created\n" : ": would be written\n");
+        out << write.path << (write.created ? ": would be created\n" : ": would be written\n");
       }
       continue;
     }
-    if (const std::string problem = replaceFile(path, file.original, file.file.bytes);
+    if (write.record) {
+      std::error_code ignored;  // a folder that cannot be made shows as a file not written
+      std::filesystem::create_directories(nativePath(folder), ignored);
+    }
+    if (const std::string problem = replaceFile(write.path, write.original, write.bytes);
         !problem.empty()) {
-      err << "i18nres: " << path << ": " << problem << '\n';
+      err << "i18nres: " << write.path << ": " << problem << '\n';
       worst(kExitCannotRun);
       continue;
     }
-    if (file.created) out << path << ": created\n";
+    if (write.created) out << write.path << ": created\n";
   }
   return status;
 }

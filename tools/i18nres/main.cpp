@@ -143,6 +143,10 @@ Run defineImport(CLI::App& command) {
   command.add_flag("--verbose", options.verbose, "say which entry each translation went to");
   command.add_flag("--all", options.all,
                    "say every warning, not the first 20 of a kind in each PO file");
+  command.add_option("--source", options.sourceLanguage,
+                     "the language whose texts are the msgids (default: the fallback)");
+  command.add_flag("--accept-stale", options.acceptStale,
+                   "take translations whose msgid is no longer the source text");
   command.add_flag("--dry-run", options.dryRun, "print what would be written, change nothing");
   addFollowLinks(command, options.followLinks);
   addEncoding(command, options.encoding, "; a text taken in that does not convert is named");

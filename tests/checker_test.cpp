@@ -119,6 +119,13 @@ TEST(Checker, EachPlantedProblemGivesItsFinding) {
         {"lang_zh.properties", 2, W, "positional-format", "copy", {}},
         {"lang_zh.properties", 3, E, "dotnet-format-mismatch", "mail", {}},
         {"lang_zh.properties", 4, W, "accelerator-mismatch", "open", {}}}},
+      {"what neither printf nor String.Format takes, and two accelerators",
+       {{"lang_.properties", "#mix=%s of %d\n#save=Save &As\n#n={0} items\n"},
+        {"lang_zh.properties", "#mix=%s %2$d\n#save=&Save &As\n#n={0} }\n"}},
+       {{"lang_zh.properties", 1, W, "positional-format", "mix", {}},
+        {"lang_zh.properties", 1, E, "invalid-format", "mix", {}},
+        {"lang_zh.properties", 2, W, "several-accelerators", "save", {}},
+        {"lang_zh.properties", 3, E, "invalid-format", "n", {}}}},
 #ifndef _WIN32  // two names that differ in letter case only are one file there
       {"a file whose language is already loaded",
        {{"LANG_EN.PROPERTIES", "#a=1\n"}, {"lang_EN.properties", "#a=2\n#b=2\n"}},

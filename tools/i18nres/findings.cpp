@@ -90,6 +90,14 @@ constexpr FindingType kFindingTypes[] = {
      "host's dialog may cut it off",
      "shorten the translation, or raise the limit if the host has room", nullptr,
      "longer-than-allowed"},
+    {FindingKind::InvalidFormat, "invalid-format", E,
+     "printf or String.Format cannot take the text: numbered and unnumbered conversions "
+     "mixed, %0$, an argument left out or of two types, or a lone brace in a .NET text",
+     "write the conversions as msgfmt -c takes them, and '{{' and '}}' for braces", nullptr,
+     "invalid-format"},
+    {FindingKind::SeveralAccelerators, "several-accelerators", W,
+     "the text marks more than one letter with '&', where a menu item has one accelerator",
+     "keep one '&', and write '&&' for an ampersand", nullptr, "several-accelerators"},
 };
 
 constexpr bool inKindOrder() {
@@ -100,7 +108,7 @@ constexpr bool inKindOrder() {
 }
 static_assert(inKindOrder(), "findingType finds a kind's row by its number");
 static_assert(std::size(kFindingTypes) ==
-                  static_cast<std::size_t>(FindingKind::LongerThanAllowed) + 1,
+                  static_cast<std::size_t>(FindingKind::SeveralAccelerators) + 1,
               "every kind has its row");
 
 }  // namespace

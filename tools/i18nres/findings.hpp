@@ -35,6 +35,8 @@ enum class FindingKind : std::uint8_t {
   AcceleratorMismatch,
   NotInFallback,
   LongerThanAllowed,
+  InvalidFormat,
+  SeveralAccelerators,
 };
 
 // What every finding of one kind shares.

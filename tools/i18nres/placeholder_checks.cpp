@@ -38,14 +38,37 @@ void checkPlaceholders(EntryContext& entry, std::vector<Finding>& found) {
                               listed(entry.text) +
                               "), which MSVC's printf refuses but for its _p forms"));
   }
-  if (entry.language.empty() || entry.fallback == nullptr) return;
-  const auto theirs = entry.fallbackPlaceholders.find(key);
+  if (!placeholders.printfProblem.empty()) {
+    found.push_back(about(entry, FindingKind::InvalidFormat,
+                          "printf cannot take the conversions of '" + shown(key) + "' (" +
+                              listed(entry.text) + "): " + placeholders.printfProblem));
+  }
+  if (placeholders.accelerators > 1) {
+    found.push_back(about(entry, FindingKind::SeveralAccelerators,
+                          "the text of '" + shown(key) +
+                              "' marks more than one accelerator with '&'; a menu item has "
+                              "one (write '&&' for an ampersand)"));
+  }
+  const bool fallback = entry.language.empty() || entry.fallback == nullptr;
+  const auto theirs =
+      fallback ? entry.fallbackPlaceholders.end() : entry.fallbackPlaceholders.find(key);
   const bool theyHaveNone = theirs == entry.fallbackPlaceholders.end();
+  // A text that String.Format takes (its own placeholders, or its fallback's, say so).
+  if (placeholders.dotnetLoneBrace && (!placeholders.dotnetIndices.empty() ||
+                                       (!theyHaveNone && !theirs->second.dotnetIndices.empty()))) {
+    found.push_back(about(entry, FindingKind::InvalidFormat,
+                          "the text of '" + shown(key) +
+                              "' has a '{' or '}' that is no .NET placeholder, on which "
+                              "String.Format throws (write '{{' and '}}')"));
+  }
+  if (fallback) return;
   if (theyHaveNone && !mine) return;  // neither has any
   if (theyHaveNone && !asOptional(entry.fallback->textOf(key))) return;
   const Placeholders none;
   const Placeholders& source = theyHaveNone ? none : theirs->second;
-  if (placeholders.printfArguments != source.printfArguments) {
+  // What printf cannot take is said above; what it can, it takes as the fallback text's.
+  if (placeholders.printfProblem.empty() && source.printfProblem.empty() &&
+      placeholders.printfArguments != source.printfArguments) {
     found.push_back(about(entry, FindingKind::FormatMismatch,
                           "the printf conversions of '" + shown(key) + "' are " +
                               listed(entry.text) + ", the fallback text's " +
@@ -57,12 +80,13 @@ void checkPlaceholders(EntryContext& entry, std::vector<Finding>& found) {
                               listed(placeholders.dotnetIndices) + ", the fallback text's " +
                               listed(source.dotnetIndices)));
   }
-  if (placeholders.accelerator != source.accelerator) {
+  if ((placeholders.accelerators > 0) != (source.accelerators > 0)) {
     found.push_back(about(entry, FindingKind::AcceleratorMismatch,
                           std::string("the text of '") + shown(key) +
-                              (placeholders.accelerator ? "' marks an accelerator with '&'"
-                                                        : "' marks no accelerator") +
-                              "; the fallback text " + (source.accelerator ? "does" : "does not")));
+                              (placeholders.accelerators > 0 ? "' marks an accelerator with '&'"
+                                                             : "' marks no accelerator") +
+                              "; the fallback text " +
+                              (source.accelerators > 0 ? "does" : "does not")));
   }
 }
 

@@ -123,6 +123,15 @@ struct ImportOptions {
 // Takes each PO file's translations into the language file its name gives.
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
+struct PseudoOptions {
+  std::string directory;
+  std::string language = "qps_ploc";          // the pseudo-language's name
+  std::string encoding;                       // the host's; "" for i18nres.ini's
+  std::optional<std::string> sourceLanguage;  // whose texts it is made from; the fallback's
+};
+// Writes lang_<language>.properties: each source text made pseudo (see pseudo.hpp).
+int runPseudo(const PseudoOptions& options, std::ostream& out, std::ostream& err);
+
 struct StatsOptions {
   std::string directory;
   std::optional<std::string> sourceLanguage;  // whose texts are the source; the fallback's

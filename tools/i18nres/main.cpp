@@ -126,6 +126,17 @@ Run defineExport(CLI::App& command) {
   return onStandardStreams(options, runExport);
 }
 
+Run definePseudo(CLI::App& command) {
+  static PseudoOptions options;
+  addDirectory(command, options.directory);
+  command.add_option("--language", options.language,
+                     "the pseudo-language's name (default: qps_ploc, as Windows names it)");
+  command.add_option("--source", options.sourceLanguage,
+                     "the language it is made from (default: the fallback)");
+  addEncoding(command, options.encoding, "; every pseudo text converts to it");
+  return onStandardStreams(options, runPseudo);
+}
+
 Run defineStats(CLI::App& command) {
   static StatsOptions options;
   addDirectory(command, options.directory);
@@ -183,6 +194,12 @@ const Command kCommands[] = {
      "meant), 2 cannot run or "
      "write.",
      defineImport},
+    {"pseudo",
+     "Write a pseudo-language (lang_qps_ploc.properties) from the source language, as "
+     "Windows' pseudo-locales do: each text in brackets, lengthened, its letters accented, "
+     "with characters whose second byte is 0x5C in two-byte encodings, and the longest text "
+     "at 511 bytes; placeholders as they are.",
+     definePseudo},
     {"stats",
      "Count each language's words, in its source texts and in its own, "
      "and name the source texts it translates more than one way.",

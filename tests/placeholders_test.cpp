@@ -57,7 +57,9 @@ TEST(Placeholders, ReadsPrintfDotnetAndAccelerators) {
   };
   for (const Case& c : cases) {
     const Placeholders found = placeholdersOf(c.text);
-    if (c.valid) EXPECT_EQ(found.printfArguments, c.arguments) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(found.printfArguments, c.arguments) << c.text;
+    }
     EXPECT_EQ(found.positional, c.positional) << c.text;
     EXPECT_EQ(found.printfProblem.empty(), c.valid) << c.text << ": " << found.printfProblem;
     EXPECT_EQ(found.dotnetIndices, c.dotnet) << c.text;

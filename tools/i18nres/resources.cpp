@@ -46,7 +46,7 @@ class Placer : public LoadObserver {
     entry.textEnd = entry.textBegin + text.size();
     entry.lineEnd = line.end;
     entry.conversion = converted.conversion;
-    file.entries.push_back(std::move(entry));
+    file.entries.push_back(entry);
   }
 
   PlacedDirectory directory;

@@ -19,7 +19,9 @@ Catalogue::Catalogue(Catalogue&& other) noexcept
     : languages_(std::move(other.languages_)),
       index_(std::move(other.index_)),
       fallback_(other.fallback_),
-      encoding_(std::move(other.encoding_)) {
+      encoding_(std::move(other.encoding_)),
+      recordBytes_(other.recordBytes_),
+      slotBytes_(other.slotBytes_) {
   other.clear();
 }
 
@@ -27,6 +29,7 @@ void Catalogue::clear() noexcept {
   index_.clear();
   fallback_ = nullptr;
   languages_.clear();
+  recordBytes_ = slotBytes_ = 0;
 }
 
 }  // namespace i18nres

@@ -70,6 +70,18 @@ class Catalogue {
     return {stored, &answer->second};
   }
 
+  // Gives a table just read, of this catalogue, a slot index (LanguageTable::indexSlots)
+  // while the slot indexes of all its tables take at most a thirty-second of their records'
+  // bytes and 512 KiB: so a catalogue of many small languages keeps within what its texts
+  // take, and one of a few small ones, whose lookups it speeds, has them all.
+  void indexSlotsOf(LanguageTable& table) noexcept {
+    recordBytes_ += table.recordBytes();
+    const std::size_t budget = recordBytes_ / 32 + kSlotBudget;
+    if (slotBytes_ < budget) slotBytes_ += table.indexSlots(budget - slotBytes_);
+  }
+  // What the slot indexes of its tables take.
+  std::size_t slotIndexBytes() const noexcept { return slotBytes_; }
+
   bool empty() const noexcept { return languages_.empty(); }
   // Drops every language; the encoding stays as it was set.
   void clear() noexcept;
@@ -97,6 +109,10 @@ class Catalogue {
   LanguageIndex index_;
   const Language* fallback_ = nullptr;
   std::string encoding_{kDefaultEncoding};
+  // What the tables' records and slot indexes take, for indexSlotsOf's budget.
+  static constexpr std::size_t kSlotBudget = std::size_t{512} * 1024;
+  std::size_t recordBytes_ = 0;
+  std::size_t slotBytes_ = 0;
 };
 
 }  // namespace i18nres

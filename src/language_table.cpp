@@ -295,6 +295,7 @@ void LanguageTable::growArena(std::size_t capacity) {
 
 void LanguageTable::becomeKeyed() {
   keyed_ = true;
+  slots_.reset();  // made by the other hash
   if (!indexBlock_) return;
   try {
     rehashIndex(groupCount_, fittedIndex_);
@@ -353,6 +354,7 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
   used_ += size;
   ++size_;
   finished_ = false;
+  slots_.reset();  // it does not hold the new key
   assert(!overfull(size_, groupCount_));
 }
 
@@ -419,6 +421,27 @@ void LanguageTable::reserveFor(std::size_t entryLines, std::size_t fileBytes) {
   const std::size_t longRecords = fileBytes / kEncodedShort + 1;
   reserve(entryLines,
           fileBytes + (kShortHeader - 2) * entryLines + (kLongHeader - kShortHeader) * longRecords);
+}
+
+std::size_t LanguageTable::indexSlots(std::size_t most) noexcept {
+  if (!finished_ || size_ == 0 || size_ > kMostSlotIndexed || slots_ != nullptr) return 0;
+  std::size_t count = 16;
+  while (count < 2 * size_) count *= 2;  // at most half full
+  const std::size_t bytes = count * sizeof(std::uint64_t);
+  if (bytes > most) return 0;
+  std::unique_ptr<std::uint64_t, Free> slots(static_cast<std::uint64_t*>(std::calloc(count, 8)));
+  if (!slots) return 0;
+  for (std::size_t offset = 0; offset < used_;) {
+    const Record record = recordAt(arena_.get() + offset);
+    const KeyHash hash = recordHash(record.key);
+    std::size_t i = static_cast<std::size_t>(hash) & (count - 1);
+    while (slots.get()[i] != 0) i = (i + 1) & (count - 1);
+    slots.get()[i] = (hash >> 32) << 32 | (offset + 1);
+    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
+  }
+  slots_ = std::move(slots);
+  slotMask_ = count - 1;
+  return bytes;
 }
 
 void LanguageTable::finish() noexcept {

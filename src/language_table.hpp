@@ -125,6 +125,8 @@ class LanguageTable {
   static KeyHash hashOf(std::string_view key) noexcept { return hashKey(key, processSeed()); }
 
   std::size_t size() const noexcept { return size_; }
+  // The bytes its records take: its keys and texts, and their headers.
+  std::size_t recordBytes() const noexcept { return used_; }
 
   // Returns the keys in byte-wise order.
   std::vector<std::string_view> keys() const;
@@ -145,6 +147,16 @@ class LanguageTable {
 
   // Whether finish() was called since the last key was added.
   bool finished() const noexcept { return finished_; }
+
+  // Gives a finished table of at most kMostSlotIndexed entries a slot index as well: open
+  // addressing, at most half full, of 8-byte slots that hold the high half of a key's hash
+  // and its record's offset, so that a hit reads a slot and then its record, where the
+  // groups read a line, its tags and then an offset in it. Returns the bytes it takes, at
+  // most most; 0, and no slot index, where the table is not finished, is larger, the
+  // index would take more, or memory is short. A key added later drops it.
+  std::size_t indexSlots(std::size_t most) noexcept;
+  static constexpr std::size_t kMostSlotIndexed = 4096;
+  bool hasSlotIndex() const noexcept { return slots_ != nullptr; }
 
   // Whether the table hashes by keyedHash, since keys crowded one place under hashKey.
   bool keyed() const noexcept { return keyed_; }
@@ -268,6 +280,13 @@ class LanguageTable {
   // short. Returns whether a key landed too far from its home.
   bool rehashIndex(std::size_t groupCount, bool fitted);
   void growArena(std::size_t capacity);
+  // The same lookup through the slot index.
+  template <typename Result>
+  Result lookUpSlots(std::string_view key, KeyHash hash) const noexcept;
+  // Compares key with the record at record; a view with a null data() when it is another.
+  template <typename Result>
+  Result matchRecord(const char* record, std::string_view key,
+                     std::size_t* compared) const noexcept;
 
   std::unique_ptr<char, Free> arena_;  // malloc'ed, so that it grows and shrinks in place
   std::size_t used_ = 0;
@@ -279,6 +298,12 @@ class LanguageTable {
   // The filter bytes, twelve for each group, after the groups; kNoFilter (all clear)
   // before the first key.
   const std::uint8_t* filters_ = kNoFilter;
+
+  // The slot index of a small finished table, or null: each slot the high half of a key's
+  // hash, then its record's offset plus one (0 for an empty slot); slotMask_ is one less
+  // than their number, a power of two at least twice the entries.
+  std::unique_ptr<std::uint64_t, Free> slots_;
+  std::size_t slotMask_ = 0;
 
   std::size_t groupCount_ = 1;
   std::size_t size_ = 0;
@@ -318,23 +343,49 @@ template <typename Result>
                                                             std::string_view key,
                                                             std::size_t* compared) const noexcept {
   for (unsigned match = detail::slotsMatching(group.tags, tag); match != 0; match &= match - 1) {
-    const char* record = arena_.get() + group.offsets[__builtin_ctz(match)];
-    const auto keyLength = static_cast<unsigned char>(record[0]);
-    if (keyLength != detail::kLargerHeader) [[likely]] {
-      if (compared != nullptr && keyLength == key.size()) ++*compared;
-      if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
-        const auto textLength = static_cast<unsigned char>(record[1]);
-        return detail::found<Result>(
-            std::string_view(record + 2 + key.size(), textLength & ~detail::kEncodedTiny & 0xFF),
-            (textLength & detail::kEncodedTiny) != 0);
-      }
-    } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
-      return detail::found<Result>(held.text, held.encoded);
-    } else if (compared != nullptr && held.key.size() == key.size()) {
-      ++*compared;
-    }
+    const Result held =
+        matchRecord<Result>(arena_.get() + group.offsets[__builtin_ctz(match)], key, compared);
+    if (detail::isFound(held)) return held;
   }
   return {};
+}
+
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::matchRecord(
+    const char* record, std::string_view key, std::size_t* compared) const noexcept {
+  const auto keyLength = static_cast<unsigned char>(record[0]);
+  if (keyLength != detail::kLargerHeader) [[likely]] {
+    if (compared != nullptr && keyLength == key.size()) ++*compared;
+    if (keyLength == key.size() && sameBytes(std::string_view(record + 2, key.size()), key)) {
+      const auto textLength = static_cast<unsigned char>(record[1]);
+      return detail::found<Result>(
+          std::string_view(record + 2 + key.size(), textLength & ~detail::kEncodedTiny & 0xFF),
+          (textLength & detail::kEncodedTiny) != 0);
+    }
+  } else if (const Record held = recordAt(record); sameBytes(held.key, key)) {
+    return detail::found<Result>(held.text, held.encoded);
+  } else if (compared != nullptr && held.key.size() == key.size()) {
+    ++*compared;
+  }
+  return {};
+}
+
+// Probes the slots from the one the hash's low bits name, to the first empty one; a slot
+// whose high half is the hash's own points at a record to compare.
+template <typename Result>
+[[gnu::always_inline]] inline Result LanguageTable::lookUpSlots(std::string_view key,
+                                                                KeyHash hash) const noexcept {
+  const std::uint64_t* const slots = slots_.get();
+  const auto high = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t i = static_cast<std::size_t>(hash) & slotMask_;; i = (i + 1) & slotMask_) {
+    const std::uint64_t slot = slots[i];
+    if (slot == 0) return {};
+    if (static_cast<std::uint32_t>(slot >> 32) == high) {
+      const Result held = matchRecord<Result>(
+          arena_.get() + (static_cast<std::uint32_t>(slot) - 1), key, nullptr);
+      if (detail::isFound(held)) return held;
+    }
+  }
 }
 
 // Reads the key's filter byte, then its first group; the rest, out of line, only when that
@@ -359,6 +410,7 @@ template <typename Result>
                                                            KeyHash hash) const noexcept {
   if (keyed_) [[unlikely]]
     hash = keyedHash(key);
+  if (slots_ != nullptr) return lookUpSlots<Result>(key, hash);
   return lookUpIndex<Result>(key, hash);
 }
 

@@ -28,6 +28,7 @@ void loadLanguageFileAt(Catalogue& catalogue, const platform::Path* path, std::s
   }
   if (observer != nullptr) observer->onFile(shown, language, FileOutcome::Reading);
   readLanguageSource(file, *table, observer, kPieceSize, catalogue.encoding());
+  catalogue.indexSlotsOf(*table);
   if (observer != nullptr) observer->onFileDone();
 }
 

@@ -187,8 +187,12 @@ TEST(LanguageTable, RecordsOfAnyLengthAroundTheHeadersLimitsKeepTheirForm) {
         entries.push_back({key, text, encoded});
     }
   }
-  for (const bool finished : {false, true}) {
-    if (finished) table.finish();
+  // Open, finished, and through a slot index.
+  for (const int phase : {0, 1, 2}) {
+    if (phase == 1) table.finish();
+    if (phase == 2) {
+      ASSERT_GT(table.indexSlots(SIZE_MAX), 0u);
+    }
     ASSERT_EQ(table.size(), entries.size());
     for (const Entry& entry : entries) {
       const StoredText stored = table.storedTextOf(entry.key, LanguageTable::hashOf(entry.key));
@@ -324,8 +328,13 @@ TEST(LanguageTable, KeysThatShareTheFastHashUnderEverySeedMakeTheTableKeyed) {
     table.finish();
     EXPECT_TRUE(table.keyed());
     expectEveryKey(table, keys);
+    ASSERT_GT(table.indexSlots(SIZE_MAX), 0u);  // by the keyed hash
+    expectEveryKey(table, keys);
     ASSERT_FALSE(table.add(keys[0], "again"));  // reopened, keyed still, and the first wins
     expectEveryKey(table, keys);
+    ASSERT_TRUE(table.add("new", "new"));  // the slot index, which lacks it, is dropped
+    expectEveryKey(table, keys);
+    EXPECT_EQ(asOptional(table.textOf("new")), "new");
   }
 }
 

@@ -40,6 +40,30 @@ TEST(LoadLanguageDirectory, OneTrailingSeparatorMakesNoDifference) {
   EXPECT_EQ(text(catalogue, "en", "a"), "1");
 }
 
+// Small languages get a slot index while the catalogue's slot indexes take at most a
+// thirty-second of its records and 512 KiB; past that, they answer through their groups.
+TEST(LoadLanguageDirectory, SlotIndexesKeepWithinTheirBudget) {
+  TempDir dir;
+  constexpr int kLanguages = 120, kKeys = 4000;
+  for (int language = 0; language < kLanguages; ++language) {
+    std::string bytes;
+    for (int key = 0; key < kKeys; ++key) bytes += "#k" + std::to_string(key) + "=t\n";
+    dir.write("lang_l" + std::to_string(language) + ".properties", bytes);
+  }
+  Catalogue catalogue;
+  loadLanguageDirectory(catalogue, dir.str());
+  std::size_t records = 0, indexed = 0;
+  for (const auto& [language, table] : catalogue.languages()) {
+    records += table.recordBytes();
+    indexed += table.hasSlotIndex() ? 1 : 0;
+    ASSERT_EQ(asOptional(table.textOf("k3999")), "t") << language;
+    ASSERT_FALSE(asOptional(table.textOf("k4000"))) << language;
+  }
+  EXPECT_LE(catalogue.slotIndexBytes(), records / 32 + 512 * 1024);
+  EXPECT_GT(indexed, 0u);
+  EXPECT_LT(indexed, static_cast<std::size_t>(kLanguages));
+}
+
 TEST(LoadLanguageFile, TrimsNoSeparator) {
   TempDir dir;
   dir.write("lang_en.properties", "#a=1\n");

@@ -14,7 +14,10 @@ export HOME="${HOME:-$PWD/build/$preset}"
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
-ctest --preset "$preset" "$@"
+# A test that fails is run once more: Wine now and then fails to start a program at all
+# ("ShellExecuteEx failed: internal error", seen once in a whole run, passing when run
+# again), which is no fault of the program. A test that fails twice fails.
+ctest --preset "$preset" --repeat until-pass:2 "$@"
 status=$?
 wineserver -k </dev/null >/dev/null 2>&1
 exit $status

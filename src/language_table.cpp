@@ -121,6 +121,9 @@ LanguageTable& LanguageTable::operator=(LanguageTable&& other) noexcept {
   groupCount_ = std::exchange(other.groupCount_, 1);
   size_ = std::exchange(other.size_, 0);
   keyed_ = std::exchange(other.keyed_, false);
+  slots_ = std::move(other.slots_);
+  slotMask_ = std::exchange(other.slotMask_, 0);
+  route_ = std::exchange(other.route_, 0);
   finished_ = std::exchange(other.finished_, false);
   fittedIndex_ = std::exchange(other.fittedIndex_, false);
   textEncoding_ = std::move(other.textEncoding_);
@@ -296,11 +299,13 @@ void LanguageTable::growArena(std::size_t capacity) {
 void LanguageTable::becomeKeyed() {
   keyed_ = true;
   slots_.reset();  // made by the other hash
+  route();
   if (!indexBlock_) return;
   try {
     rehashIndex(groupCount_, fittedIndex_);
   } catch (...) {
     keyed_ = false;
+    route();
     throw;
   }
 }
@@ -354,7 +359,10 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
   used_ += size;
   ++size_;
   finished_ = false;
-  slots_.reset();  // it does not hold the new key
+  if (slots_) {
+    slots_.reset();  // it does not hold the new key
+    route();
+  }
   assert(!overfull(size_, groupCount_));
 }
 
@@ -441,6 +449,7 @@ std::size_t LanguageTable::indexSlots(std::size_t most) noexcept {
   }
   slots_ = std::move(slots);
   slotMask_ = count - 1;
+  route();
   return bytes;
 }
 

@@ -304,6 +304,13 @@ class LanguageTable {
   // than their number, a power of two at least twice the entries.
   std::unique_ptr<std::uint64_t, Free> slots_;
   std::size_t slotMask_ = 0;
+  // How a lookup goes, from keyed_ and slots_, so that most tables test one byte: bit 0
+  // for keyedHash, bit 1 for the slot index.
+  static constexpr std::uint8_t kKeyedRoute = 1, kSlotsRoute = 2;
+  std::uint8_t route_ = 0;
+  void route() noexcept {
+    route_ = static_cast<std::uint8_t>((keyed_ ? kKeyedRoute : 0) | (slots_ ? kSlotsRoute : 0));
+  }
 
   std::size_t groupCount_ = 1;
   std::size_t size_ = 0;
@@ -381,8 +388,8 @@ template <typename Result>
     const std::uint64_t slot = slots[i];
     if (slot == 0) return {};
     if (static_cast<std::uint32_t>(slot >> 32) == high) {
-      const Result held = matchRecord<Result>(
-          arena_.get() + (static_cast<std::uint32_t>(slot) - 1), key, nullptr);
+      const Result held =
+          matchRecord<Result>(arena_.get() + (static_cast<std::uint32_t>(slot) - 1), key, nullptr);
       if (detail::isFound(held)) return held;
     }
   }
@@ -408,9 +415,11 @@ template <typename Result>
 template <typename Result>
 [[gnu::always_inline]] inline Result LanguageTable::lookUp(std::string_view key,
                                                            KeyHash hash) const noexcept {
-  if (keyed_) [[unlikely]]
-    hash = keyedHash(key);
-  if (slots_ != nullptr) return lookUpSlots<Result>(key, hash);
+  // One test for the tables that take neither, most of them.
+  if (route_ == 0) [[likely]]
+    return lookUpIndex<Result>(key, hash);
+  if ((route_ & kKeyedRoute) != 0) hash = keyedHash(key);
+  if ((route_ & kSlotsRoute) != 0) return lookUpSlots<Result>(key, hash);
   return lookUpIndex<Result>(key, hash);
 }
 

@@ -330,6 +330,10 @@ TEST(LanguageTable, KeysThatShareTheFastHashUnderEverySeedMakeTheTableKeyed) {
     expectEveryKey(table, keys);
     ASSERT_GT(table.indexSlots(SIZE_MAX), 0u);  // by the keyed hash
     expectEveryKey(table, keys);
+    LanguageTable moved = std::move(table);  // the slot index goes with it
+    expectEveryKey(moved, keys);
+    EXPECT_FALSE(asOptional(table.textOf(keys[0])));  // NOLINT(bugprone-use-after-move)
+    table = std::move(moved);
     ASSERT_FALSE(table.add(keys[0], "again"));  // reopened, keyed still, and the first wins
     expectEveryKey(table, keys);
     ASSERT_TRUE(table.add("new", "new"));  // the slot index, which lacks it, is dropped

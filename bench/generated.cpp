@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
+#include <vector>
 
 namespace bench {
+
+extern const char kHanziFrequency[];  // hanzi_frequency.cpp, made from data/
 
 namespace {
 
@@ -12,6 +17,25 @@ namespace {
 const char* const kWords[] = {"文件", "编辑", "保存", "打开", "关闭", "设置", "帮助", "窗口",
                               "视图", "工具", "确定", "取消", "错误", "警告", "信息", "选项"};
 constexpr std::size_t kWordCount = sizeof kWords / sizeof *kWords;
+
+// The hanzi of the frequency list, and how often each is used.
+struct Hanzi {
+  std::vector<std::string> characters;
+  std::vector<double> weights;
+};
+
+Hanzi readHanziFrequency() {
+  Hanzi hanzi;
+  std::istringstream lines(kHanziFrequency);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t space = line.find(' ');
+    if (line.empty() || line[0] == '#' || space == std::string::npos) continue;
+    hanzi.characters.push_back(line.substr(0, space));
+    hanzi.weights.push_back(std::stod(line.substr(space + 1)));
+  }
+  return hanzi;
+}
 
 std::string shortKeyName(int index) {
   char key[64];
@@ -47,12 +71,35 @@ std::string keyName(int index) {
 }
 
 std::string textFor(int language, int key) {
-  std::string text;
+  // Each of GB2312's 6,763 hanzi, as often as real zh_CN translations use it (plus one).
+  static const Hanzi hanzi = readHanziFrequency();
+  static const char* const kAscii[] = {"File", "OK",  "Windows", "USB",    "ID",   "URL",
+                                       "PDF",  "CPU", "Wi-Fi",   "Ctrl+S", "2027", "GB"};
+  static const char* const kPlaceholders[] = {"%s", "%d", "{0}", "%lu", "%1$s"};
+  static const char* const kPunctuation[] = {"\xEF\xBC\x8C", "\xE3\x80\x82", "\xEF\xBC\x9A",
+                                             "\xE2\x80\x9C", "\xE2\x80\x9D"};  // ，。：“”
   std::mt19937 random(static_cast<unsigned>(language * 1000003 + key));
-  const int words = 2 + static_cast<int>(random() % 5);
-  for (int w = 0; w < words; ++w) {
-    if (random() % 3 == 0) text += " Item " + std::to_string(random() % 1000) + " ";
-    text += kWords[random() % kWordCount];
+  std::discrete_distribution<std::size_t> pick(hanzi.weights.begin(), hanzi.weights.end());
+  const std::size_t length = 10 + random() % 51;  // characters
+  std::string text;
+  std::size_t characters = 0;
+  while (characters < length) {
+    const unsigned kind = random() % 100;
+    if (kind < 72) {  // a run of hanzi
+      for (unsigned n = 1 + random() % 4; n > 0 && characters < length; --n, ++characters)
+        text += hanzi.characters[pick(random)];
+    } else if (kind < 86) {
+      const std::string word = std::string(" ") + kAscii[random() % std::size(kAscii)] + " ";
+      text += word;
+      characters += word.size();
+    } else if (kind < 94) {
+      const std::string placeholder = kPlaceholders[random() % std::size(kPlaceholders)];
+      text += placeholder;
+      characters += placeholder.size();
+    } else {
+      text += kPunctuation[random() % std::size(kPunctuation)];
+      ++characters;
+    }
   }
   return text;
 }

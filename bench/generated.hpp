@@ -12,7 +12,8 @@
 namespace bench {
 
 // One catalogue: languages (the last is the fallback) of keys each, with keys like
-// "dialog.section12.label_0000042" and texts of two to six common words, or with short
+// "dialog.section12.label_0000042" and texts of 10 to 60 characters (hanzi as often as real
+// zh_CN translations use them, ASCII words, placeholders, punctuation), or with short
 // entries (keys of about 25 bytes, texts of about 20 as stored).
 struct Size {
   int languages;

@@ -43,11 +43,13 @@
 #include <vector>
 
 #include "balanced.hpp"
+#include "capi_floor.h"
 #include "catalogue.hpp"
 #include "flood.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
+#include "iconv_call.hpp"
 #include "loader.hpp"
 #include "targets.hpp"
 
@@ -167,6 +169,7 @@ struct SizeState {
   std::unique_ptr<bench::FirstLevelTable> firstLevel;
   std::string texts;  // the hit texts in the order keys are asked for
   std::vector<std::string_view> textViews;
+  std::vector<unsigned short> decoding = gb2312Decoding();  // for the UTF-16 floor
 
   explicit SizeState(int index)
       : fixture(kSizes[index], table), hits(fixture.keys, ""), misses(fixture.keys, ".absent") {
@@ -183,6 +186,38 @@ struct SizeState {
       textViews.emplace_back(texts.data() + at, byKey[key].size());
       at += byKey[key].size();
     }
+    // The C API floors hold the language that is asked, as the library holds it.
+    std::vector<const char*> keys, texts;
+    std::vector<std::size_t> sizes;
+    for (const bench::Entry& e : fixture.hitEntries) {
+      keys.push_back(e.key.c_str());
+      texts.push_back(e.text.data());
+      sizes.push_back(e.text.size());
+    }
+    capiFloorAdd(fixture.hitLanguage.c_str(), keys.data(), texts.data(), sizes.data(), keys.size());
+    capiFloorSetDecoding(decoding.data());
+  }
+  ~SizeState() { capiFloorClear(); }
+  SizeState(const SizeState&) = delete;
+  SizeState& operator=(const SizeState&) = delete;
+
+  // For each two-byte GB2312 code, first byte high, its UTF-16 unit, as iconv reads it.
+  static std::vector<unsigned short> gb2312Decoding() {
+    std::vector<unsigned short> table(65536, 0);
+    const i18nres::IconvDescriptor cd("UTF-16LE", "GB2312");
+    for (unsigned code = 0xA1A1; code <= 0xF7FE; ++code) {
+      if ((code & 0xFF) < 0xA1 || (code & 0xFF) > 0xFE) continue;
+      const char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+      char out[4];
+      const char* inPtr = in;
+      char* outPtr = out;
+      std::size_t inLeft = 2, outLeft = 4;
+      i18nres::resetConversion(cd.get());
+      if (i18nres::convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft) == 0 && outLeft == 2)
+        table[code] = static_cast<unsigned short>(static_cast<unsigned char>(out[0]) |
+                                                  static_cast<unsigned char>(out[1]) << 8);
+    }
+    return table;
   }
 };
 
@@ -524,6 +559,28 @@ void printPairedRatios(SizeState& s, int index, int rounds) {
   report("miss.compact", [&] { return pairedRound(s.misses, hostHit, compactMiss); });
   report("miss.firstlevel", [&] { return pairedRound(s.misses, hostHit, firstMiss); });
   report("wide.hit", [&] { return pairedRound(s.hits, hostWide, hostHit); });
+  // Against the C API floors, across a library boundary as ours is.
+  const auto capiHit = [](const char* key, auto get) {
+    char* text = nullptr;
+    get(key, &text);
+    benchmark::DoNotOptimize(text);
+    capiFloorFree(text);
+  };
+  const auto floorHit = [&](const char* key) {
+    capiHit(key, [language](const char* k, char** t) { capiFloorGet(language, k, t); });
+  };
+  const auto wordFloor = [&](const char* key) {
+    capiHit(key, [language](const char* k, char** t) { capiFloorGetWord(language, k, t); });
+  };
+  const auto decodeFloor = [language](const char* key) {
+    unsigned short* text = nullptr;
+    capiFloorGetW(language, key, &text);
+    benchmark::DoNotOptimize(text);
+    capiFloorFree(text);
+  };
+  report("hit.capi", [&] { return pairedRound(s.hits, hostHit, floorHit); });
+  report("miss.capiword", [&] { return pairedRound(s.misses, hostHit, wordFloor); });
+  report("wide.decode", [&] { return pairedRound(s.hits, hostWide, decodeFloor); });
   // A load and the load floor, each twice, in the order ours, floor, floor, ours.
   report("load.floor", [&] {
     return bench::balancedRatio(
@@ -709,21 +766,28 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
                 floorCell("miss", ".flat").c_str(), floorCell("miss", ".compact").c_str(),
                 floorCell("miss", ".firstlevel").c_str(), cell("wide.hit").c_str(),
                 cell("load.floor").c_str());
-    // Against the fastest floor: the greatest of the ratios to each.
-    const auto againstFloors = [&f, &floors](const std::string& kind) {
-      double most = 0;
-      for (const std::string& floor : floors) {
-        most = std::max(most, figure(f, "pair." + kind + floor).median);
-      }
-      return most;
-    };
-    const bool small = kSizes[i].keys <= 10000;
-    if (kSizes[i].languages == 2) {
-      target("hit / floor, " + kSizes[i].name(), againstFloors("hit"), small ? 1.15 : 1.25);
+    // The targets, against the C API floors (what getI18nRes and getI18nResW must do, in a
+    // library of their own), and against the table floors where memory, not the call,
+    // decides.
+    const int keys = kSizes[i].keys;
+    const double capiHitRatio = figure(f, "pair.hit.capi").median;
+    if (kSizes[i].languages == 2 && keys <= 10000) {
+      target("hit / C API floor, " + kSizes[i].name(), capiHitRatio, keys <= 1000 ? 1.08 : 1.06);
     }
-    target("miss / floor, " + kSizes[i].name(), againstFloors("miss"), 1.3);
-    if (kSizes[i].languages == 2) {
-      target("UTF-16 hit / hit, " + kSizes[i].name(), figure(f, "pair.wide.hit").median, 1.3);
+    if (kSizes[i].languages == 2 && keys >= 100000) {
+      target(
+          "hit / compact or 1st-level floor, " + kSizes[i].name(),
+          std::max(figure(f, "pair.hit.compact").median, figure(f, "pair.hit.firstlevel").median),
+          1.20);
+    }
+    target("miss / word-compare floor, " + kSizes[i].name(), figure(f, "pair.miss.capiword").median,
+           keys <= 1000 ? 1.10 : 1.00);
+    if (kSizes[i].languages == 2 && keys <= 10000) {
+      target("UTF-16 hit / decode floor, " + kSizes[i].name(), figure(f, "pair.wide.decode").median,
+             keys <= 1000 ? 1.10 : 1.20);
+    }
+    if (kSizes[i].languages == 2 && keys == 100000) {
+      target("load / floor, " + kSizes[i].name(), figure(f, "pair.load.floor").median, 1.25);
     }
     if (i == kReference) {
       target("load / floor, " + kSizes[i].name(), figure(f, "pair.load.floor").median, 1.1);

@@ -1,0 +1,170 @@
+#include "capi_floor.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert.hpp"
+#include "key_hash.hpp"
+
+namespace {
+
+// One language: records (key size, text size, key, text) and 8-byte slots, the high half of
+// a key's hash and its record's offset plus one, at most half full.
+struct Language {
+  std::string name;
+  std::uint64_t nameWord = 0;  // the name and its NUL, where they fit in 8 bytes; else 0
+  std::vector<char> records;
+  std::vector<std::uint64_t> slots;
+  std::size_t mask = 0;
+};
+
+std::vector<Language*> theLanguages;
+const Language* theLast = nullptr;  // the one found last
+const unsigned short* theDecoding = nullptr;
+
+std::uint64_t hashOf(std::string_view key) noexcept {
+  return i18nres::hashKey(key, 0x2545F4914F6CDD1Dull);
+}
+
+// The text of key in language, or a view with a null data().
+[[gnu::always_inline]] inline std::string_view find(const Language& language,
+                                                    std::string_view key) noexcept {
+  const std::uint64_t hash = hashOf(key);
+  const auto high = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t i = hash & language.mask;; i = (i + 1) & language.mask) {
+    const std::uint64_t slot = language.slots[i];
+    if (slot == 0) return {};
+    if (static_cast<std::uint32_t>(slot >> 32) != high) continue;
+    const char* record = language.records.data() + (static_cast<std::uint32_t>(slot) - 1);
+    std::uint16_t keySize, textSize;
+    std::memcpy(&keySize, record, 2);
+    std::memcpy(&textSize, record + 2, 2);
+    if (keySize == key.size() && std::memcmp(record + 4, key.data(), keySize) == 0)
+      return std::string_view(record + 4 + keySize, textSize);
+  }
+}
+
+// The language of this name: the one found last if it is, else the first that is.
+[[gnu::always_inline]] inline const Language* byStrcmp(const char* name) noexcept {
+  if (theLast != nullptr && std::strcmp(theLast->name.c_str(), name) == 0) return theLast;
+  for (const Language* language : theLanguages) {
+    if (std::strcmp(language->name.c_str(), name) == 0) return theLast = language;
+  }
+  return nullptr;
+}
+
+// The same, the remembered name compared as one word when its 8 bytes lie in one page.
+[[gnu::always_inline]] inline const Language* byWord(const char* name) noexcept {
+  if (theLast != nullptr && theLast->nameWord != 0 &&
+      (reinterpret_cast<std::uintptr_t>(name) & 4095) <= 4096 - 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name, 8);
+    const std::size_t size = theLast->name.size() + 1;
+    const std::uint64_t mask = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+    if ((word & mask) == theLast->nameWord) return theLast;
+  }
+  return byStrcmp(name);
+}
+
+char* copied(std::string_view text) noexcept {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+void capiFloorAdd(const char* name, const char* const* keys, const char* const* texts,
+                  const size_t* textSizes, size_t count) {
+  for (const Language* language : theLanguages) {
+    if (language->name == name) return;
+  }
+  auto* language = new Language;
+  language->name = name;
+  if (language->name.size() < 8) std::memcpy(&language->nameWord, name, language->name.size() + 1);
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  language->slots.assign(slots, 0);
+  language->mask = slots - 1;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::string_view key(keys[n]);
+    const auto keySize = static_cast<std::uint16_t>(key.size());
+    const auto textSize = static_cast<std::uint16_t>(textSizes[n]);
+    const std::size_t offset = language->records.size();
+    language->records.resize(offset + 4 + keySize + textSize);
+    char* record = language->records.data() + offset;
+    std::memcpy(record, &keySize, 2);
+    std::memcpy(record + 2, &textSize, 2);
+    std::memcpy(record + 4, key.data(), keySize);
+    std::memcpy(record + 4 + keySize, texts[n], textSize);
+    const std::uint64_t hash = hashOf(key);
+    std::size_t i = hash & language->mask;
+    while (language->slots[i] != 0) i = (i + 1) & language->mask;
+    language->slots[i] = (hash >> 32) << 32 | (offset + 1);
+  }
+  theLanguages.push_back(language);
+}
+
+void capiFloorSetDecoding(const unsigned short* table) { theDecoding = table; }
+
+void capiFloorClear(void) {
+  for (const Language* language : theLanguages) delete language;
+  theLanguages.clear();
+  theLast = nullptr;
+}
+
+int capiFloorGet(const char* language, const char* key, char** text) {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (language == nullptr || key == nullptr) return 0;
+  const Language* found = byStrcmp(language);
+  if (found == nullptr) return 0;
+  const std::string_view held = find(*found, key);
+  if (held.data() != nullptr) *text = copied(held);
+  return 0;
+}
+
+int capiFloorGetWord(const char* language, const char* key, char** text) {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (language == nullptr || key == nullptr) return 0;
+  const Language* found = byWord(language);
+  if (found == nullptr) return 0;
+  const std::string_view held = find(*found, key);
+  if (held.data() != nullptr) *text = copied(held);
+  return 0;
+}
+
+int capiFloorGetW(const char* language, const char* key, unsigned short** text) {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (language == nullptr || key == nullptr || theDecoding == nullptr) return 0;
+  const Language* found = byWord(language);
+  if (found == nullptr) return 0;
+  const std::string_view held = find(*found, key);
+  if (held.data() == nullptr || held.size() > 511) return 0;
+  // Read through the table as the library reads, into room on the stack, then into exactly
+  // the units' room.
+  char16_t units[512];
+  const std::size_t count =
+      i18nres::readThroughTable(reinterpret_cast<const char16_t*>(theDecoding), held, units);
+  if (count == std::string_view::npos) return 0;
+  auto* out = static_cast<unsigned short*>(std::malloc((count + 1) * sizeof(unsigned short)));
+  if (out == nullptr) return 0;
+  std::memcpy(out, units, count * sizeof(unsigned short));
+  out[count] = 0;
+  *text = out;
+  return 0;
+}
+
+void capiFloorFree(void* text) { std::free(text); }
+
+}  // extern "C"

@@ -70,12 +70,24 @@ std::uint64_t hashOf(std::string_view key) noexcept {
   return byStrcmp(name);
 }
 
-char* copied(std::string_view text) noexcept {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  return copy;
+// getI18nRes's checks, the language that choose gives, the lookup and the copy.
+template <typename Choose>
+[[gnu::always_inline]] inline int get(const char* language, const char* key, char** text,
+                                      Choose choose) noexcept {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  if (language == nullptr || key == nullptr) return 0;
+  const Language* found = choose(language);
+  if (found == nullptr) return 0;
+  const std::string_view held = find(*found, key);
+  if (held.data() != nullptr) {
+    char* copy = static_cast<char*>(std::malloc(held.size() + 1));
+    if (copy == nullptr) return 0;
+    std::memcpy(copy, held.data(), held.size());
+    copy[held.size()] = '\0';
+    *text = copy;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -122,25 +134,11 @@ void capiFloorClear(void) {
 }
 
 int capiFloorGet(const char* language, const char* key, char** text) {
-  if (text == nullptr) return 0;
-  *text = nullptr;
-  if (language == nullptr || key == nullptr) return 0;
-  const Language* found = byStrcmp(language);
-  if (found == nullptr) return 0;
-  const std::string_view held = find(*found, key);
-  if (held.data() != nullptr) *text = copied(held);
-  return 0;
+  return get(language, key, text, [](const char* name) { return byStrcmp(name); });
 }
 
 int capiFloorGetWord(const char* language, const char* key, char** text) {
-  if (text == nullptr) return 0;
-  *text = nullptr;
-  if (language == nullptr || key == nullptr) return 0;
-  const Language* found = byWord(language);
-  if (found == nullptr) return 0;
-  const std::string_view held = find(*found, key);
-  if (held.data() != nullptr) *text = copied(held);
-  return 0;
+  return get(language, key, text, [](const char* name) { return byWord(name); });
 }
 
 int capiFloorGetW(const char* language, const char* key, unsigned short** text) {

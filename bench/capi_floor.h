@@ -15,8 +15,7 @@ extern "C" {
 /* Registers a language of count entries: keys, and texts as stored (GB2312) with their sizes.
    A second language of one name is not registered. */
 CAPI_FLOOR_API void capiFloorAdd(const char* language, const char* const* keys,
-                                 const char* const* texts, const size_t* textSizes,
-                                 size_t count);
+                                 const char* const* texts, const size_t* textSizes, size_t count);
 /* Where the UTF-16 floor reads a GB2312 text through: for each two-byte code, first byte
    high, its UTF-16 unit. */
 CAPI_FLOOR_API void capiFloorSetDecoding(const unsigned short* table);

@@ -17,6 +17,16 @@ constexpr bool isAsciiLetter(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Whether name is a language tag alone, of ASCII letters, digits, '-' and '_': not a list
+// of tags, nor one with a codeset or a modifier, nor anything a file name must not hold.
+constexpr bool isPlainTag(std::string_view name) noexcept {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
 constexpr char asciiLower(char c) noexcept {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

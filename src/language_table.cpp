@@ -270,14 +270,12 @@ bool LanguageTable::rehashIndex(std::size_t groupCount, bool fitted) {
   const auto at = reinterpret_cast<std::uintptr_t>(block.get());
   auto* groups = reinterpret_cast<Group*>((at + alignment - 1) / alignment * alignment);
   bool crowded = false;
-  for (std::size_t offset = 0; offset < used_;) {
-    const Record record = recordAt(arena_.get() + offset);
+  forEachRecord([&](std::size_t offset, const Record& record) {
     const KeyHash hash = recordHash(record.key);
     const std::size_t slot = placeFor(groups, groupCount, hash);
     crowded |= tooFar(slot, hash, groupCount);
     fillSlot(groups, groupCount, slot, hash, offset);
-    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
-  }
+  });
   indexBlock_ = std::move(block);
   index_ = groups;
   filters_ = reinterpret_cast<const std::uint8_t*>(groups + groupCount);
@@ -393,11 +391,7 @@ template StoredText LanguageTable::lookUpSpilled<StoredText>(std::string_view, K
 std::vector<std::string_view> LanguageTable::keys() const {
   std::vector<std::string_view> result;
   result.reserve(size_);
-  for (std::size_t offset = 0; offset < used_;) {
-    const Record record = recordAt(arena_.get() + offset);
-    result.push_back(record.key);
-    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
-  }
+  forEachRecord([&result](std::size_t, const Record& record) { result.push_back(record.key); });
   std::sort(result.begin(), result.end());
   return result;
 }
@@ -439,14 +433,12 @@ std::size_t LanguageTable::indexSlots(std::size_t most) noexcept {
   if (bytes > most) return 0;
   std::unique_ptr<std::uint64_t, Free> slots(static_cast<std::uint64_t*>(std::calloc(count, 8)));
   if (!slots) return 0;
-  for (std::size_t offset = 0; offset < used_;) {
-    const Record record = recordAt(arena_.get() + offset);
+  forEachRecord([&](std::size_t offset, const Record& record) {
     const KeyHash hash = recordHash(record.key);
     std::size_t i = static_cast<std::size_t>(hash) & (count - 1);
     while (slots.get()[i] != 0) i = (i + 1) & (count - 1);
     slots.get()[i] = (hash >> 32) << 32 | (offset + 1);
-    offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
-  }
+  });
   slots_ = std::move(slots);
   slotMask_ = count - 1;
   route();

@@ -209,6 +209,15 @@ class LanguageTable {
   // The bytes a record of this key and text takes.
   static std::size_t recordSize(std::size_t keyLength, std::size_t textLength) noexcept;
   static Record recordAt(const char* record) noexcept;
+  // Calls visit(offset, record) for each record of the arena, in the order they were added.
+  template <typename Visit>
+  void forEachRecord(Visit&& visit) const {
+    for (std::size_t offset = 0; offset < used_;) {
+      const Record record = recordAt(arena_.get() + offset);
+      visit(offset, record);
+      offset = static_cast<std::size_t>(record.text.data() + record.text.size() - arena_.get());
+    }
+  }
   // Writes the header of a record of key and text at record in the form its lengths take,
   // and returns where the key goes.
   static char* writeHeader(char* record, std::size_t keyLength, std::size_t textLength,

@@ -51,12 +51,9 @@ int runExport(const ExportOptions& options, std::ostream& out, std::ostream& err
   if (!soundSettings(options.directory, err)) return kExitCannotRun;
   const PlacedDirectory placed = placeDirectory(options.directory);
   const std::string source = options.sourceLanguage.value_or("");
-  const PlacedFile* sourceFile = placed.fileOf(source);
-  if (options.sourceLanguage && sourceFile == nullptr) {
-    err << "i18nres: the source language " << named(source) << " is not loaded from "
-        << shown(options.directory) << '\n';
+  const PlacedFile* sourceFile = nullptr;
+  if (!findSource(placed, options.sourceLanguage, options.directory, false, sourceFile, err))
     return kExitCannotRun;
-  }
   // What each language's translations were made from, where import has kept it.
   std::map<std::string, PlacedFile> madeFrom;
   for (const PlacedFile& file : placed.files) {

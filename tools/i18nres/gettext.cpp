@@ -1,6 +1,5 @@
 #include "gettext.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -282,18 +281,6 @@ ExportPlan planExport(const PlacedDirectory& placed, const PlacedFile* sourceFil
   plan.keys = keys.size();
   return plan;
 }
-
-namespace {
-
-// Whether name is a tag alone, of letters, digits, '-' and '_': not a list of them, nor one
-// with a codeset or a modifier, which the language choice takes but a file name must not.
-bool isPlainTag(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
-
-}  // namespace
 
 bool nameOneLanguage(std::string_view a, std::string_view b,
                      const std::vector<std::string_view>& loaded) {

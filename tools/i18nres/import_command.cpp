@@ -63,6 +63,9 @@ struct FallbackTexts {
   const PlacedFile* file = nullptr;  // null where the directory has no fallback language
   LanguageTable table;
   std::map<std::string, Placeholders, std::less<>> placeholders;
+  // What check's entry checks see beside them, made once for every text taken in.
+  Report report;
+  std::map<std::string, TextLength, std::less<>> noLengths;
 };
 
 void readFallback(const PlacedDirectory& placed, FallbackTexts& fallback) {
@@ -88,13 +91,12 @@ void checkTaken(const ImportPlan::Taken& taken, const std::string& path,
                                     "program's, so no host asks for it (is it misspelt?)");
     return;
   }
-  const Report report;
   const ConvertedText converted{};
-  const std::map<std::string, TextLength, std::less<>> noLengths;
   LanguageSummary summary;
-  EntryContext entry{report,     path,      language, taken.line,      taken.key,
-                     taken.text, converted, false,    &fallback.table, fallback.placeholders,
-                     noLengths,  summary};
+  EntryContext entry{
+      fallback.report,    path,      language, taken.line,      taken.key,
+      taken.text,         converted, false,    &fallback.table, fallback.placeholders,
+      fallback.noLengths, summary};
   std::vector<Finding> found;
   checkPlaceholders(entry, found);
   // Taken in all the same: the translator's text is what they wrote, and check names it.
@@ -450,12 +452,9 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   TextConverter converter(*encoding);
   const PlacedDirectory placed = placeDirectory(options.directory);
   // The msgids are the source language's texts, as export wrote them.
-  const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
-  if (options.sourceLanguage && source == nullptr) {
-    err << "i18nres: the source language " << named(*options.sourceLanguage)
-        << " is not loaded from " << shown(options.directory) << '\n';
+  const PlacedFile* source = nullptr;
+  if (!findSource(placed, options.sourceLanguage, options.directory, false, source, err))
     return kExitCannotRun;
-  }
   FallbackTexts fallback;
   readFallback(placed, fallback);
   std::map<std::string, Pending> pending;

@@ -4,6 +4,7 @@
 
 #include "ascii.hpp"
 #include "encoding_forms.hpp"
+#include "po.hpp"
 #include "utf8.hpp"
 
 namespace i18nres::tool {
@@ -26,19 +27,6 @@ constexpr StandIns kStandIns[] = {
     {'o', "öóòôõøōǒ"}, {'r', "ŕř"},       {'s', "šśş"},    {'t', "ťţ"},     {'u', "üúùûūǔ"},
     {'w', "ŵ"},        {'y', "ýÿŷ"},      {'z', "žźż"},
 };
-
-// Whether the encoding is one of two bytes whose second may be 0x5C.
-bool trailMayBeBackslash(const std::string& encoding) {
-  std::string name;
-  for (const char c : encoding) {
-    if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  }
-  for (const char* dbcs :
-       {"GBK", "CP936", "GB18030", "SHIFTJIS", "SJIS", "CP932", "BIG5", "CP950", "BIG5HKSCS"}) {
-    if (name == dbcs) return true;
-  }
-  return false;
-}
 
 // The encoded size of text in alphabet's encoding, or 0 where it does not convert.
 std::size_t encodedSize(std::string_view text, const PseudoAlphabet& alphabet) {
@@ -100,7 +88,7 @@ PseudoAlphabet pseudoAlphabet(const std::string& encoding) {
       }
     }
   }
-  if (trailMayBeBackslash(encoding)) {
+  if (leadBytesOf(encoding) != nullptr) {  // two-byte characters whose second may be 0x5C
     // The CJK characters whose second byte is 0x5C, the first few found.
     for (char32_t c = 0x3041; c <= 0x9FFF && alphabet.fillers.size() < 3; ++c) {
       const std::string utf8 = utf8Of(c);

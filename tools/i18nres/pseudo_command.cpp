@@ -1,6 +1,4 @@
 // i18nres pseudo: a pseudo-language made from the source language, for the host's own faults.
-#include <algorithm>
-
 #include "ascii.hpp"
 #include "commands.hpp"
 #include "convert.hpp"
@@ -28,18 +26,11 @@ int runPseudo(const PseudoOptions& options, std::ostream& out, std::ostream& err
   if (!encoding) return kExitCannotRun;
   const PlacedDirectory placed = placeDirectory(options.directory, *encoding);
   const std::string sourceLanguage = options.sourceLanguage.value_or("");
-  const PlacedFile* source = placed.fileOf(sourceLanguage);
-  if (source == nullptr) {
-    err << "i18nres: the source language " << named(sourceLanguage) << " is not loaded from "
-        << shown(options.directory) << '\n';
+  const PlacedFile* source = nullptr;
+  if (!findSource(placed, options.sourceLanguage, options.directory, true, source, err))
     return kExitCannotRun;
-  }
   // A name of letters, digits, '-' and '_' alone: it makes a file name in the directory.
-  const bool plain = !options.language.empty() &&
-                     std::all_of(options.language.begin(), options.language.end(), [](char c) {
-                       return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_';
-                     });
-  if (!plain || options.language == sourceLanguage) {
+  if (!isPlainTag(options.language) || options.language == sourceLanguage) {
     err << "i18nres: " << named(options.language)
         << " cannot be the pseudo-language: it takes letters, digits, '-' and '_', and is not "
            "the source language\n";

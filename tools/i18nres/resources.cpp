@@ -10,6 +10,7 @@
 #include "observer.hpp"
 #include "paths.hpp"
 #include "reader.hpp"
+#include "shown.hpp"
 
 namespace i18nres::tool {
 
@@ -83,6 +84,17 @@ const PlacedFile* PlacedDirectory::fileOf(std::string_view language) const {
     if (file.language == language) return &file;
   }
   return nullptr;
+}
+
+bool findSource(const PlacedDirectory& placed, const std::optional<std::string>& asked,
+                const std::string& directory, bool required, const PlacedFile*& source,
+                std::ostream& err) {
+  const std::string language = asked.value_or("");
+  source = placed.fileOf(language);
+  if (source != nullptr || (!asked && !required)) return true;
+  err << "i18nres: the source language " << named(language) << " is not loaded from "
+      << shown(directory) << '\n';
+  return false;
 }
 
 PlacedDirectory placeDirectory(const std::string& directory, const std::string& encoding) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,14 @@ struct PlacedDirectory {
   std::vector<std::string> unreadable;  // files registered but not read
   const PlacedFile* fileOf(std::string_view language) const;
 };
+
+// Whose texts are the source (the msgids, the words translated, the pseudo texts): the
+// language asked for, else the fallback language. Sets source to its file, null where the
+// fallback is not loaded; returns false, said on err, where the language asked for (or,
+// with required, the fallback) is not loaded.
+bool findSource(const PlacedDirectory& placed, const std::optional<std::string>& asked,
+                const std::string& directory, bool required, const PlacedFile*& source,
+                std::ostream& err);
 
 // Loads directory with the library's loader, recording where every entry lies.
 PlacedDirectory placeDirectory(const std::string& directory,

@@ -111,12 +111,9 @@ int runStats(const StatsOptions& options, std::ostream& out, std::ostream& err) 
   if (!canReadDirectory(options.directory, err)) return kExitCannotRun;
   if (!soundSettings(options.directory, err)) return kExitCannotRun;
   const PlacedDirectory placed = placeDirectory(options.directory);
-  const PlacedFile* source = placed.fileOf(options.sourceLanguage.value_or(""));
-  if (options.sourceLanguage && source == nullptr) {
-    err << "i18nres: the source language " << named(*options.sourceLanguage)
-        << " is not loaded from " << shown(options.directory) << '\n';
+  const PlacedFile* source = nullptr;
+  if (!findSource(placed, options.sourceLanguage, options.directory, false, source, err))
     return kExitCannotRun;
-  }
   out << "language      entries  source-words    words  inconsistent  file\n";
   std::vector<std::string> details;
   for (const PlacedFile& file : placed.files) {

@@ -34,6 +34,7 @@ TEST(Placeholders, ReadsPrintfDotnetAndAccelerators) {
       {"%2$*1$d and %3$.*1$s", "d;d;s;", true, true, {}, false, 0},  // numbered width, precision
       {"%2$u of %1$u, %2$u", "u;u;", true, true, {}, false, 0},      // an argument used twice
       {"%s %2$d", "", true, false, {}, false, 0},                    // mixed
+      {"%1$s %s", "", true, false, {}, false, 0},                    // mixed, no number left out
       {"%0$s", "", true, false, {}, false, 0},
       {"%2$s", "", true, false, {}, false, 0},       // argument 1 left out
       {"%1$s %1$d", "", true, false, {}, false, 0},  // one argument, two types

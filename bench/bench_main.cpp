@@ -1,7 +1,7 @@
 // Benchmarks: lookups and loads of i18nres beside glibc's dgettext over .mo files compiled
 // from the same texts, and beside the floors (floors.hpp) built from the same catalogue,
 // at the catalogue sizes hosts have: 1,000 to 1,000,000 keys in one language and the
-// fallback, and 20 or 200 languages of 10,000 keys.
+// fallback, 20 or 200 languages of 10,000 keys, and 20 of 1,000.
 //
 // Run: build/native/i18nres_bench   (I18NRES_BENCH_SIZES=04 picks sizes,
 //      I18NRES_BENCH_ROUNDS=21 the rounds)
@@ -187,14 +187,7 @@ struct SizeState {
       at += byKey[key].size();
     }
     // The C API floors hold the language that is asked, as the library holds it.
-    std::vector<const char*> keys, texts;
-    std::vector<std::size_t> sizes;
-    for (const bench::Entry& e : fixture.hitEntries) {
-      keys.push_back(e.key.c_str());
-      texts.push_back(e.text.data());
-      sizes.push_back(e.text.size());
-    }
-    capiFloorAdd(fixture.hitLanguage.c_str(), keys.data(), texts.data(), sizes.data(), keys.size());
+    bench::addToCapiFloor(fixture.hitLanguage, fixture.hitEntries);
     capiFloorSetDecoding(decoding.data());
   }
   ~SizeState() { capiFloorClear(); }
@@ -771,7 +764,7 @@ void printTables(const std::vector<int>& chosen, const std::map<int, Figures>& a
     // decides.
     const int keys = kSizes[i].keys;
     const double capiHitRatio = figure(f, "pair.hit.capi").median;
-    if (kSizes[i].languages == 2 && keys <= 10000) {
+    if ((kSizes[i].languages == 2 && keys <= 10000) || keys == 1000) {
       target("hit / C API floor, " + kSizes[i].name(), capiHitRatio, keys <= 1000 ? 1.08 : 1.06);
     }
     if (kSizes[i].languages == 2 && keys >= 100000) {

@@ -26,7 +26,7 @@ std::vector<Language*> theLanguages;
 const Language* theLast = nullptr;  // the one found last
 const unsigned short* theDecoding = nullptr;
 
-std::uint64_t hashOf(std::string_view key) noexcept {
+[[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view key) noexcept {
   return i18nres::hashKey(key, 0x2545F4914F6CDD1Dull);
 }
 
@@ -43,7 +43,7 @@ std::uint64_t hashOf(std::string_view key) noexcept {
     std::uint16_t keySize, textSize;
     std::memcpy(&keySize, record, 2);
     std::memcpy(&textSize, record + 2, 2);
-    if (keySize == key.size() && std::memcmp(record + 4, key.data(), keySize) == 0)
+    if (i18nres::sameBytes(std::string_view(record + 4, keySize), key))
       return std::string_view(record + 4 + keySize, textSize);
   }
 }
@@ -94,8 +94,8 @@ template <typename Choose>
 
 extern "C" {
 
-void capiFloorAdd(const char* name, const char* const* keys, const char* const* texts,
-                  const size_t* textSizes, size_t count) {
+void CAPI_FLOOR_CALL capiFloorAdd(const char* name, const char* const* keys,
+                                  const char* const* texts, const size_t* textSizes, size_t count) {
   for (const Language* language : theLanguages) {
     if (language->name == name) return;
   }
@@ -125,23 +125,23 @@ void capiFloorAdd(const char* name, const char* const* keys, const char* const* 
   theLanguages.push_back(language);
 }
 
-void capiFloorSetDecoding(const unsigned short* table) { theDecoding = table; }
+void CAPI_FLOOR_CALL capiFloorSetDecoding(const unsigned short* table) { theDecoding = table; }
 
-void capiFloorClear(void) {
+void CAPI_FLOOR_CALL capiFloorClear(void) {
   for (const Language* language : theLanguages) delete language;
   theLanguages.clear();
   theLast = nullptr;
 }
 
-int capiFloorGet(const char* language, const char* key, char** text) {
+int CAPI_FLOOR_CALL capiFloorGet(const char* language, const char* key, char** text) {
   return get(language, key, text, [](const char* name) { return byStrcmp(name); });
 }
 
-int capiFloorGetWord(const char* language, const char* key, char** text) {
+int CAPI_FLOOR_CALL capiFloorGetWord(const char* language, const char* key, char** text) {
   return get(language, key, text, [](const char* name) { return byWord(name); });
 }
 
-int capiFloorGetW(const char* language, const char* key, unsigned short** text) {
+int CAPI_FLOOR_CALL capiFloorGetW(const char* language, const char* key, unsigned short** text) {
   if (text == nullptr) return 0;
   *text = nullptr;
   if (language == nullptr || key == nullptr || theDecoding == nullptr) return 0;
@@ -163,6 +163,6 @@ int capiFloorGetW(const char* language, const char* key, unsigned short** text) 
   return 0;
 }
 
-void capiFloorFree(void* text) { std::free(text); }
+void CAPI_FLOOR_CALL capiFloorFree(void* text) { std::free(text); }
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // A benchmark of the Windows DLL as a host uses it: the host calls the DLL's C API, and
 // the floors (floors.hpp) are compiled into the host itself, with the same hash inlined and
 // the same C runtime's malloc, copy and free, and timed in the same process, interleaved
-// with the DLL round by round. scripts/bench-dll.sh builds it and runs it under Wine.
+// with the DLL round by round; the C API floor (capi_floor.h) is a DLL of its own, called
+// as the library is. scripts/bench-dll.sh builds it and runs it under Wine.
 //
 // For each size it reports the whole hit, the lookup part of a hit (the hit less the copy
 // that every hit pays by contract), the miss and the load, each beside its floor: medians
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "balanced.hpp"
+#include "capi_floor.h"
 #include "flood.hpp"
 #include "floors.hpp"
 #include "generated.hpp"
@@ -134,6 +136,7 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
   const bench::FirstLevelTable firstLevel(written.hitEntries);
   const std::string dir = directory.string();
   loadI18nResources(dir.c_str());
+  bench::addToCapiFloor(language, written.hitEntries);
 
   const std::size_t n = keys.size();
   // The floors take the keys as a host gives them, NUL-terminated, and find their length
@@ -203,6 +206,12 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
     char* text = nullptr;
     keep(getI18nRes(language.c_str(), misses[i].c_str(), &text));
   };
+  const auto capiHit = [&](std::size_t i) {
+    char* text = nullptr;
+    capiFloorGet(language.c_str(), keys[i].c_str(), &text);
+    keep(text);
+    capiFloorFree(text);
+  };
   const auto floorHit = [&](const auto& floor) {
     return [&](std::size_t i) { copyAndFree(floor.find(keys[i].c_str())); };
   };
@@ -217,6 +226,11 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
     // the rounds, since a round's floor less the copy can be near nothing.
     run.rounds["pair.lookup.dll"].push_back(h[0] - h[4]);
     run.rounds["pair.lookup.floor"].push_back(std::min({h[1], h[2], h[3]}) - h[4]);
+    // The same against the C API floor, in its DLL, with the library's own hash.
+    const std::vector<double> c =
+        rotated(n, {dllHit, capiHit, [&](std::size_t i) { copyAndFree(texts[i]); }});
+    run.rounds["pair.lookup.capi.dll"].push_back(c[0] - c[2]);
+    run.rounds["pair.lookup.capi"].push_back(c[1] - c[2]);
     const std::vector<double> m =
         rotated(n, {dllMiss, floorMiss(flat), floorMiss(compact), floorMiss(firstLevel)});
     run.rounds["pair.miss"].push_back(m[0] / std::min({m[1], m[2], m[3]}));
@@ -228,6 +242,7 @@ SizeRun runSize(const bench::Size& size, int roundCount, const bench::Gb2312Tabl
         [&] { keep(bench::floorLoad(written.files, table)); }));
   }
   clearI18nResources();
+  capiFloorClear();
   fs::remove_all(directory);
   return run;
 }
@@ -269,8 +284,8 @@ void report(const std::vector<SizeRun>& runs) {
       "\nPaired ratios, median (least-most) of the rounds: the DLL and the floors (and the copy)"
       " in turn,\nin blocks of 256 calls (the targets' measure; the lookup part's is of the "
       "medians); a load beside the load floor\n"
-      "%-10s %-18s %-18s %-18s\n",
-      "size", "lookup part/floor", "miss/floor", "load/floor");
+      "%-10s %-18s %-18s %-18s %-18s\n",
+      "size", "lookup part/floor", "lookup/C API", "miss/floor", "load/floor");
   for (const SizeRun& run : runs) {
     const auto cell = [&run](const std::string& name, double& middle) {
       std::vector<double> values = run.rounds.at(name);
@@ -284,13 +299,19 @@ void report(const std::vector<SizeRun>& runs) {
     const std::string missText = cell("pair.miss", miss), loadText = cell("pair.load", load);
     const double lookup =
         median(run.rounds.at("pair.lookup.dll")) / median(run.rounds.at("pair.lookup.floor"));
-    char lookupText[32];
+    const double lookupCapi =
+        median(run.rounds.at("pair.lookup.capi.dll")) / median(run.rounds.at("pair.lookup.capi"));
+    char lookupText[32], capiText[32];
     std::snprintf(lookupText, sizeof lookupText, "%.3f", lookup);
-    std::printf("%-10s %-18s %-18s %-18s\n", run.size.name().c_str(), lookupText, missText.c_str(),
-                loadText.c_str());
+    std::snprintf(capiText, sizeof capiText, "%.3f", lookupCapi);
+    std::printf("%-10s %-18s %-18s %-18s %-18s\n", run.size.name().c_str(), lookupText, capiText,
+                missText.c_str(), loadText.c_str());
     const std::string name = run.size.name();
     if (run.size.languages == 2) {
       target("lookup part of a hit / floor, " + name, lookup, run.size.keys <= 10000 ? 1.2 : 1.3);
+    }
+    if (run.size.languages == 2 && run.size.keys == 1000) {
+      target("lookup part of a hit / C API floor, " + name, lookupCapi, 1.15);
     }
     target("miss / floor, " + name, miss, 1.3);
     if (run.size.languages == 20) target("load / floor, " + name, load, 1.1);

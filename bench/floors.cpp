@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "capi_floor.h"
 #include "catalogue.hpp"
 #include "iconv_call.hpp"
 #include "platform/platform.hpp"
@@ -336,6 +337,17 @@ std::size_t floorLoad(const std::vector<std::string>& files, const Gb2312Table& 
     entries += loaded.entries;
   }
   return entries;
+}
+
+void addToCapiFloor(const std::string& language, const std::vector<Entry>& entries) {
+  std::vector<const char*> keys, texts;
+  std::vector<std::size_t> sizes;
+  for (const Entry& e : entries) {
+    keys.push_back(e.key.c_str());
+    texts.push_back(e.text.data());
+    sizes.push_back(e.text.size());
+  }
+  capiFloorAdd(language.c_str(), keys.data(), texts.data(), sizes.data(), keys.size());
 }
 
 }  // namespace bench

@@ -106,4 +106,7 @@ class Gb2312Table {
 // through the table. Returns the entries kept; the tables live until the call returns.
 std::size_t floorLoad(const std::vector<std::string>& files, const Gb2312Table& table);
 
+// Gives the C API floor (capi_floor.h) a language's entries, as the library holds them.
+void addToCapiFloor(const std::string& language, const std::vector<Entry>& entries);
+
 }  // namespace bench

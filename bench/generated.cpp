@@ -53,8 +53,8 @@ std::string shortTextFor(int language, int key) {
 
 }  // namespace
 
-const Size kSizes[6] = {{2, 1000},    {2, 10000},  {2, 100000},
-                        {2, 1000000}, {20, 10000}, {200, 10000}};
+const Size kSizes[7] = {{2, 1000},   {2, 10000},   {2, 100000}, {2, 1000000},
+                        {20, 10000}, {200, 10000}, {20, 1000}};
 
 std::string Size::name() const {
   return std::to_string(languages) + "x" + std::to_string(keys) + (shortEntries ? " short" : "");

@@ -23,8 +23,8 @@ struct Size {
 };
 
 // The sizes that lookups and loads are measured at: 2 x 1,000 to 2 x 1,000,000, then
-// 20 x 10,000 (the reference of the load and memory targets) and 200 x 10,000.
-extern const Size kSizes[6];
+// 20 x 10,000 (the reference of the load and memory targets), 200 x 10,000 and 20 x 1,000.
+extern const Size kSizes[7];
 constexpr int kReference = 4;
 
 std::string languageName(const Size& size, int index);

@@ -23,11 +23,13 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" -B "$build" -DI18NRES_BUILD_BENCH=ON -DI18NRES_BUILD_TESTS=OFF \
     -DI18NRES_BUILD_TOOLS=OFF >/dev/null
   cmake --build "$build" --target i18nres_dll_bench -j "$jobs" >/dev/null
-  # The host, the DLL and libiconv in one folder, as a host ships them.
+  # The host, the DLL and libiconv in one folder, as a host ships them, and the C API
+  # floor's DLL beside them.
   run="$build/run"
   rm -rf "$run"
   mkdir -p "$run"
-  cp "$build/i18nres_dll_bench.exe" "$build/i18nres.dll" "$build/libiconv-2.dll" "$run/"
+  cp "$build/i18nres_dll_bench.exe" "$build/i18nres.dll" "$build/libiconv-2.dll" \
+    "$build/libi18nres_capi_floor.dll" "$run/"
   export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1

@@ -145,7 +145,7 @@ int CAPI_FLOOR_CALL capiFloorGetW(const char* language, const char* key, unsigne
   if (text == nullptr) return 0;
   *text = nullptr;
   if (language == nullptr || key == nullptr || theDecoding == nullptr) return 0;
-  const Language* found = byWord(language);
+  const Language* found = byStrcmp(language);
   if (found == nullptr) return 0;
   const std::string_view held = find(*found, key);
   if (held.data() == nullptr || held.size() > 511) return 0;

@@ -43,7 +43,7 @@ CAPI_FLOOR_API int CAPI_FLOOR_CALL capiFloorGet(const char* language, const char
 /* The same, the remembered name compared as one 8-byte word where that cannot cross a page. */
 CAPI_FLOOR_API int CAPI_FLOOR_CALL capiFloorGetWord(const char* language, const char* key,
                                                     char** text);
-/* getI18nResW's: the word-compare lookup, then the text read through the table as the
+/* getI18nResW's: capiFloorGet's lookup, then the text read through the table as the
    library reads it (convert.hpp), into room on the stack and then into exactly its units'. */
 CAPI_FLOOR_API int CAPI_FLOOR_CALL capiFloorGetW(const char* language, const char* key,
                                                  unsigned short** text);

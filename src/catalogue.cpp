@@ -12,6 +12,7 @@ LanguageTable* Catalogue::registerLanguage(std::string_view language) {
     throw;
   }
   if (language.empty()) fallback_ = &*added;
+  seed_ = processSeed();
   return &added->second;
 }
 
@@ -21,7 +22,8 @@ Catalogue::Catalogue(Catalogue&& other) noexcept
       fallback_(other.fallback_),
       encoding_(std::move(other.encoding_)),
       recordBytes_(other.recordBytes_),
-      slotBytes_(other.slotBytes_) {
+      slotBytes_(other.slotBytes_),
+      seed_(other.seed_) {
   other.clear();
 }
 

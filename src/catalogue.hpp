@@ -50,7 +50,7 @@ class Catalogue {
   // so the two overlap.
   template <typename Name>
   std::string_view textOf(const Name& language, std::string_view key) const noexcept {
-    const KeyHash hash = LanguageTable::hashOf(key);
+    const KeyHash hash = hashKey(key, seed_);
     return textIn(answering(language), key, hash);
   }
 
@@ -62,7 +62,7 @@ class Catalogue {
   };
   template <typename Name>
   Found storedTextOf(const Name& language, std::string_view key) const noexcept {
-    const KeyHash hash = LanguageTable::hashOf(key);
+    const KeyHash hash = hashKey(key, seed_);
     const Language* answer = answering(language);
     if (answer == nullptr) return {};
     const StoredText stored = answer->second.storedTextOf(key, hash);
@@ -113,6 +113,11 @@ class Catalogue {
   static constexpr std::size_t kSlotBudget = std::size_t{512} * 1024;
   std::size_t recordBytes_ = 0;
   std::size_t slotBytes_ = 0;
+  // The process's seed, as LanguageTable::hashOf hashes under it, from the first language
+  // on (a lookup before then finds no language whatever the hash): a plain word, which
+  // only a load writes. The seed's own atomic costs a 32-bit machine a round trip through
+  // its x87 unit and memory on every lookup, for a 64-bit atomic load.
+  KeyHash seed_ = 0;
 };
 
 }  // namespace i18nres

@@ -1,5 +1,6 @@
 #include "capi_floor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,13 @@ std::vector<Language*> theLanguages;
 const Language* theLast = nullptr;  // the one found last
 const unsigned short* theDecoding = nullptr;
 
+// The seed, made at run time as the library's is, so that the compiler cannot fold it into
+// the hash.
+const std::uint64_t theSeed =
+    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
+
 [[gnu::always_inline]] inline std::uint64_t hashOf(std::string_view key) noexcept {
-  return i18nres::hashKey(key, 0x2545F4914F6CDD1Dull);
+  return i18nres::hashKey(key, theSeed);
 }
 
 // The text of key in language, or a view with a null data().

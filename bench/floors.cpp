@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +16,10 @@
 #include "platform/platform.hpp"
 
 namespace bench {
+
+// Odd, and different in each run.
+const std::uint64_t kFloorSeed =
+    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
 
 namespace {
 

@@ -28,10 +28,15 @@ struct Entry {
   std::string text;
 };
 
+// The floors' seed: made at run time, as the library's is, so that no compiler folds it
+// into the hash (on a 32-bit machine a constant seed frees registers that the library's
+// hash must spend on it).
+extern const std::uint64_t kFloorSeed;
+
 // The key hash of the floors: the library's own, inlined as the library inlines it, so that
 // only the layout differs.
 [[gnu::always_inline]] inline std::uint64_t floorHash(std::string_view key) noexcept {
-  return i18nres::hashKey(key, 0x2545F4914F6CDD1Dull);
+  return i18nres::hashKey(key, kFloorSeed);
 }
 
 // Open addressing with each slot holding its key and text inline, at most half full: a

@@ -101,6 +101,9 @@ class LineReader {
       bytes.remove_prefix(lf ? length + 1 : length);
       offset_ += lf ? length + 1 : length;
     }
+    // LanguageTable::hashOf's seed, read once for the piece: a 64-bit atomic, which a 32-bit
+    // machine loads through its x87 unit and memory.
+    const KeyHash seed = processSeed();
     while (!bytes.empty()) {
       const std::size_t length = lineLength(bytes);
       const bool lf = length < bytes.size();
@@ -111,7 +114,7 @@ class LineReader {
       offset_ += lf ? length + 1 : length;
       line.kind = splitEntryLine(line.bytes, line.entry);
       if (line.kind == LineKind::Entry) {
-        line.hash = LanguageTable::hashOf(line.entry.key);
+        line.hash = hashKey(line.entry.key, seed);
         table_.prefetch(line.hash);
       }
       if (pending_ == kBatch) addBatch();

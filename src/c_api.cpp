@@ -29,20 +29,22 @@ namespace {
 i18nres::Catalogue theCatalogue;
 
 // What a hit hands out: a malloc'ed copy of text with a terminating NUL, which the host
-// frees with freeI18nRes; null when memory is short.
+// frees with freeI18nRes; null when memory is short. text is a found text or a loaded
+// name, whose data() is never null, even when it is empty.
 char* copyText(std::string_view text) noexcept {
   auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) return nullptr;
-  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;
 }
 
-// A malloc'ed copy of units of text, NUL-terminated; null when memory is short.
+// A malloc'ed copy of units of text, NUL-terminated; null when memory is short. units is
+// room on the caller's stack, never null.
 char16_t* copyUnits(const char16_t* units, std::size_t count) noexcept {
   auto* copy = static_cast<char16_t*>(std::malloc((count + 1) * sizeof(char16_t)));
   if (copy == nullptr) return nullptr;
-  if (count > 0) std::memcpy(copy, units, count * sizeof(char16_t));
+  std::memcpy(copy, units, count * sizeof(char16_t));
   copy[count] = 0;
   return copy;
 }
@@ -169,7 +171,7 @@ I18NRES_EXPORT int I18NRES_CALL getI18nRes(const char* language, const char* key
                                            char** text) noexcept {
   if (text == nullptr) return 0;
   *text = nullptr;
-  if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
+  if (language == nullptr || key == nullptr) return 0;
   const std::string_view found = theCatalogue.textOf(language, key);
   if (found.data() != nullptr) *text = copyText(found);
   return 0;
@@ -179,7 +181,7 @@ I18NRES_EXPORT int I18NRES_CALL getI18nResW(const char* language, const char* ke
                                             i18nres_char16** text) noexcept {
   if (text == nullptr) return 0;
   *text = nullptr;
-  if (theCatalogue.empty() || language == nullptr || key == nullptr) return 0;
+  if (language == nullptr || key == nullptr) return 0;
   const i18nres::Catalogue::Found found = theCatalogue.storedTextOf(language, key);
   static_assert(sizeof(i18nres_char16) == sizeof(char16_t), "a UTF-16 unit is 16 bits");
   if (found.table != nullptr) *text = reinterpret_cast<i18nres_char16*>(copyUtf16(found));

@@ -72,16 +72,18 @@ struct ConvertedText {
     while (widenEightAscii(p, end, out)) {
     }
     while (p < end && *p < 0x80) *out++ = *p++;
+    // One store and one step for either form, so that the loop has one tail: with a tail
+    // for each, GCC's code under link-time optimisation took a jump more each character.
     while (p < end && *p >= 0x80) {
-      if (const char16_t one = characters[*p]; one != 0) {
-        *out++ = one;
-        ++p;
-      } else if (const char16_t two = end - p >= 2 ? characters[p[0] << 8 | p[1]] : 0; two != 0) {
-        *out++ = two;
-        p += 2;
-      } else {
-        return std::string_view::npos;
+      char16_t unit = characters[*p];
+      std::size_t form = 1;
+      if (unit == 0) {
+        unit = end - p >= 2 ? characters[p[0] << 8 | p[1]] : 0;
+        if (unit == 0) return std::string_view::npos;
+        form = 2;
       }
+      *out++ = unit;
+      p += form;
     }
   }
   return static_cast<std::size_t>(out - first);

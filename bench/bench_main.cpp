@@ -49,7 +49,6 @@
 #include "floors.hpp"
 #include "generated.hpp"
 #include "i18nres/i18nres.h"
-#include "iconv_call.hpp"
 #include "loader.hpp"
 #include "targets.hpp"
 
@@ -169,7 +168,10 @@ struct SizeState {
   std::unique_ptr<bench::FirstLevelTable> firstLevel;
   std::string texts;  // the hit texts in the order keys are asked for
   std::vector<std::string_view> textViews;
-  std::vector<unsigned short> decoding = gb2312Decoding();  // for the UTF-16 floor
+  // What the UTF-16 floor reads GB2312 texts through: the library's own table, as its
+  // UTF-16 lookups read them.
+  const char16_t* decoding =
+      i18nres::TextConverter(i18nres::kDefaultEncoding).textEncoding().characters;
 
   explicit SizeState(int index)
       : fixture(kSizes[index], table), hits(fixture.keys, ""), misses(fixture.keys, ".absent") {
@@ -188,30 +190,11 @@ struct SizeState {
     }
     // The C API floors hold the language that is asked, as the library holds it.
     bench::addToCapiFloor(fixture.hitLanguage, fixture.hitEntries);
-    capiFloorSetDecoding(decoding.data());
+    capiFloorSetDecoding(reinterpret_cast<const unsigned short*>(decoding));
   }
   ~SizeState() { capiFloorClear(); }
   SizeState(const SizeState&) = delete;
   SizeState& operator=(const SizeState&) = delete;
-
-  // For each two-byte GB2312 code, first byte high, its UTF-16 unit, as iconv reads it.
-  static std::vector<unsigned short> gb2312Decoding() {
-    std::vector<unsigned short> table(65536, 0);
-    const i18nres::IconvDescriptor cd("UTF-16LE", "GB2312");
-    for (unsigned code = 0xA1A1; code <= 0xF7FE; ++code) {
-      if ((code & 0xFF) < 0xA1 || (code & 0xFF) > 0xFE) continue;
-      const char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-      char out[4];
-      const char* inPtr = in;
-      char* outPtr = out;
-      std::size_t inLeft = 2, outLeft = 4;
-      i18nres::resetConversion(cd.get());
-      if (i18nres::convertBytes(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft) == 0 && outLeft == 2)
-        table[code] = static_cast<unsigned short>(static_cast<unsigned char>(out[0]) |
-                                                  static_cast<unsigned char>(out[1]) << 8);
-    }
-    return table;
-  }
 };
 
 // One load's time and the page faults it took.

@@ -63,11 +63,11 @@ char16_t* copyUnits(const char16_t* units, std::size_t count) noexcept {
 // A text of up to kBufferSize bytes (every encoded one) is read once, onto the stack, for
 // it has no more units than bytes; a longer one is counted, then read.
 [[gnu::always_inline]] inline char16_t* copyUtf16(const i18nres::Catalogue::Found& found) noexcept {
-  const std::string_view text = found.stored.text;
+  const std::string_view text = found.stored.text();
   if (text.size() <= i18nres::TextConverter::kBufferSize) {
     char16_t units[i18nres::TextConverter::kBufferSize];
     std::size_t count = 0;
-    if (!found.stored.encoded) {
+    if (!found.stored.encoded()) {
       count = i18nres::toUtf16(text, units);
     } else {
       const i18nres::TextEncoding& encoding = found.table->textEncoding();

@@ -66,7 +66,7 @@ class Catalogue {
     const Language* answer = answering(language);
     if (answer == nullptr) return {};
     const StoredText stored = answer->second.storedTextOf(key, hash);
-    if (stored.text.data() == nullptr) return {};
+    if (!stored.found()) return {};
     return {stored, &answer->second};
   }
 

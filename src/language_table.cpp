@@ -326,7 +326,7 @@ bool LanguageTable::add(std::string_view key, std::string_view text) {
 }
 
 void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText stored) {
-  const std::string_view text = stored.text;
+  const std::string_view text = stored.text();
   const std::size_t size = recordSize(key.size(), text.size());
   if (key.size() > kArenaLimit || text.size() >= kEncodedLong || size > kArenaLimit - used_) {
     throw std::length_error("language table full");
@@ -350,7 +350,7 @@ void LanguageTable::insert(KeyHash& hash, std::string_view key, StoredText store
     slot = placeFor(groups, groupCount_, hash);
   }
 
-  char* const record = writeHeader(arena_.get() + used_, key.size(), text.size(), stored.encoded);
+  char* const record = writeHeader(arena_.get() + used_, key.size(), text.size(), stored.encoded());
   if (!key.empty()) std::memcpy(record, key.data(), key.size());
   if (!text.empty()) std::memcpy(record + key.size(), text.data(), text.size());
   fillSlot(groups, groupCount_, slot, hash, used_);

@@ -17,10 +17,27 @@
 
 namespace i18nres {
 
-// A stored text, and whether it is stored encoded rather than as read.
-struct StoredText {
-  std::string_view text;  // data() is null when nothing is stored
-  bool encoded = false;
+// A stored text, and whether it is stored encoded rather than as read: two words, the form
+// in the size's top bit, so that a lookup hands it back in registers as it does a view. As
+// a view and a flag (three words) it went through the stack, and GCC read the view back
+// with one 16-byte load from two 8-byte stores, which waits for both to reach the cache:
+// several nanoseconds of every UTF-16 hit. No table holds a text that reaches that bit
+// (LanguageTable::insert refuses 2^31 bytes and more).
+class StoredText {
+ public:
+  StoredText() = default;
+  StoredText(std::string_view text, bool encoded) noexcept
+      : data_(text.data()), size_(text.size() | (encoded ? kEncodedBit : 0)) {}
+  // The text; its data() is null when nothing is stored.
+  std::string_view text() const noexcept { return {data_, size_ & ~kEncodedBit}; }
+  bool encoded() const noexcept { return (size_ & kEncodedBit) != 0; }
+  bool found() const noexcept { return data_ != nullptr; }
+
+ private:
+  static constexpr std::size_t kEncodedBit = ~(~std::size_t{0} >> 1);
+  static_assert(kEncodedBit >= std::size_t{1} << 31, "no stored text reaches the form's bit");
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // What the encoded texts of a table are in: the encoding, as libiconv names it, and the
@@ -347,7 +364,7 @@ template <typename Result>
   return text.data() != nullptr;
 }
 [[gnu::always_inline]] inline bool isFound(const StoredText& stored) noexcept {
-  return stored.text.data() != nullptr;
+  return stored.found();
 }
 
 }  // namespace detail

@@ -196,9 +196,9 @@ TEST(LanguageTable, RecordsOfAnyLengthAroundTheHeadersLimitsKeepTheirForm) {
     ASSERT_EQ(table.size(), entries.size());
     for (const Entry& entry : entries) {
       const StoredText stored = table.storedTextOf(entry.key, LanguageTable::hashOf(entry.key));
-      ASSERT_EQ(asOptional(stored.text), entry.text)
+      ASSERT_EQ(asOptional(stored.text()), entry.text)
           << entry.key.size() << "/" << entry.text.size();
-      EXPECT_EQ(stored.encoded, entry.encoded) << entry.key.size() << "/" << entry.text.size();
+      EXPECT_EQ(stored.encoded(), entry.encoded) << entry.key.size() << "/" << entry.text.size();
     }
   }
 }

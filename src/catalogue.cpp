@@ -5,6 +5,7 @@ namespace i18nres {
 LanguageTable* Catalogue::registerLanguage(std::string_view language) {
   if (index_.findRemembering(language) != nullptr) return nullptr;
   const auto added = languages_.try_emplace(std::string(language)).first;
+  added->second.setNameWord(LanguageIndex::nameWordOf(language));
   try {
     index_.add(*added);
   } catch (...) {

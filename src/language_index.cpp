@@ -1,6 +1,7 @@
 #include "language_index.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace i18nres {
 
@@ -79,6 +80,15 @@ const Language* LanguageIndex::search(std::string_view name) const noexcept {
   if (found != nullptr && name.find('\0') == std::string_view::npos)
     lastFound_.store(found, std::memory_order_relaxed);
   return found;
+}
+
+LanguageTable::NameWord LanguageIndex::nameWordOf(std::string_view name) noexcept {
+  LanguageTable::NameWord held;
+  if (kNamesAsWords && name.size() < sizeof held.word) {
+    std::memcpy(&held.word, name.data(), name.size());  // the NUL and the rest are zeros
+    held.mask = ~std::uint64_t{0} >> (8 * (sizeof held.word - 1 - name.size()));
+  }
+  return held;
 }
 
 void LanguageIndex::clear() noexcept {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ using Language = std::pair<const std::string, LanguageTable>;
 //   language, which is then matched by its name alone. findRemembering() is the only
 //   function that writes that memory, and only when what it found differs from it; add()
 //   and clear() forget it.
+// - A name of at most seven bytes is also held as one word with its NUL, in its table
+//   (LanguageTable::nameWord), so that a host's name that starts a word is compared with
+//   the remembered one by one load (sameName).
 class LanguageIndex {
  public:
   LanguageIndex() = default;
@@ -41,13 +45,13 @@ class LanguageIndex {
   // The language of exactly this name, or null. The language found last is tried first, and
   // what this finds is remembered for the next call: the one thing a lookup writes, as a
   // relaxed atomic, so that concurrent lookups stay safe. Inline: every lookup starts here.
-  // A host's NUL-terminated name is compared with the remembered one by strcmp, unmeasured
-  // (measuring it first costs a 1,000-key hit about 5 %); any other name as its bytes.
+  // A host's NUL-terminated name is compared with the remembered one unmeasured (measuring
+  // it first costs a 1,000-key hit about 5 %), by sameName; any other name as its bytes.
   template <typename Name>
   [[gnu::always_inline]] const Language* findRemembering(const Name& name) const noexcept {
     const Language* last = lastFound_.load(std::memory_order_relaxed);
     if constexpr (std::is_convertible_v<const Name&, const char*>) {
-      if (last != nullptr && std::strcmp(last->first.c_str(), name) == 0) return last;
+      if (last != nullptr && sameName(*last, name)) return last;
     } else {
       if (last != nullptr && sameBytes(last->first, std::string_view(name))) return last;
     }
@@ -56,6 +60,9 @@ class LanguageIndex {
 
   // Forgets every language.
   void clear() noexcept;
+
+  // What a language of this name keeps as its name's word (LanguageTable::NameWord).
+  static LanguageTable::NameWord nameWordOf(std::string_view name) noexcept;
 
  private:
   struct Slot {
@@ -67,6 +74,46 @@ class LanguageIndex {
     const Language* language;
   };
   static constexpr std::size_t kListed = 4;
+
+  // Whether the host's NUL-terminated name is held's. Where name starts a word and held's
+  // name fits one, by one load of that word: an aligned word lies in one page, and in one
+  // block of any allocator, so it may be read whole though the name ends in it; the bytes
+  // past the NUL are masked off. Else by strcmp. (The C library's strcmp takes a slower
+  // path, some 2 ns, when either string may lie within 128 bytes of a page's end, as it
+  // judges by the two addresses or'ed together: for a quarter of all pairs.)
+  [[gnu::always_inline]] static bool sameName(const Language& held, const char* name) noexcept {
+    const LanguageTable::NameWord& known = held.second.nameWord();
+    if (known.mask != 0 && (reinterpret_cast<std::uintptr_t>(name) & 7) == 0)
+      return (alignedWord(name) & known.mask) == known.word;
+    return std::strcmp(held.first.c_str(), name) == 0;
+  }
+  // The eight bytes at p, which is 8-byte aligned, by instructions that the sanitizers do not
+  // instrument: they would take the bytes past a short name's NUL for an overrun.
+  [[gnu::always_inline]] static std::uint64_t alignedWord(const char* p) noexcept {
+    std::uint64_t word;
+    // The compiler forgets what p points into, which is shorter than a word as often as not.
+    asm("" : "+r"(p));
+#if defined(__x86_64__)
+    asm("movq %1, %0" : "=r"(word) : "m"(*reinterpret_cast<const std::uint64_t*>(p)));
+#elif defined(__i386__)
+    std::uint32_t low, high;
+    asm("movl %2, %0\n\tmovl %3, %1"
+        : "=r"(low), "=r"(high)
+        : "m"(*reinterpret_cast<const std::uint32_t*>(p)),
+          "m"(*reinterpret_cast<const std::uint32_t*>(p + 4)));
+    word = std::uint64_t{high} << 32 | low;
+#else
+    static_cast<void>(p);
+    word = 0;  // never asked: kNamesAsWords
+#endif
+    return word;
+  }
+  // Whether names are held as words: where alignedWord reads one whole.
+#if defined(__x86_64__) || defined(__i386__)
+  static constexpr bool kNamesAsWords = true;
+#else
+  static constexpr bool kNamesAsWords = false;
+#endif
 
   // Indexes every language of all_ anew; throws and keeps the index when memory is short.
   void rebuild();

@@ -175,6 +175,16 @@ class LanguageTable {
   static constexpr std::size_t kMostSlotIndexed = 4096;
   bool hasSlotIndex() const noexcept { return slots_ != nullptr; }
 
+  // Its language's name as one word, for the index of languages (LanguageIndex), which
+  // finds it where it finds the table, with no load more: set when the language is
+  // registered.
+  struct NameWord {
+    std::uint64_t word = 0;  // the name's bytes and its NUL, then zeros, little-endian
+    std::uint64_t mask = 0;  // the bytes of word that are the name and its NUL; 0: it is longer
+  };
+  const NameWord& nameWord() const noexcept { return nameWord_; }
+  void setNameWord(NameWord word) noexcept { nameWord_ = word; }
+
   // Whether the table hashes by keyedHash, since keys crowded one place under hashKey.
   bool keyed() const noexcept { return keyed_; }
 
@@ -344,6 +354,7 @@ class LanguageTable {
   bool finished_ = false;
   bool fittedIndex_ = false;  // the index was made to fit the entries, on large pages
   TextEncoding textEncoding_;
+  NameWord nameWord_;
 };
 
 namespace detail {

@@ -209,6 +209,27 @@ TEST_F(Api, AUtf16LookupFallsBackAndMissesAsTheNarrowOne) {
   freeI18nResW(nullptr);
 }
 
+// A host's language name in a block of exactly its size, as strdup makes it, is read no
+// further than its NUL whichever language was asked last (valgrind and AddressSanitizer
+// run this): names of every length up to a word and past it.
+TEST_F(Api, ALanguageNameInABlockOfItsOwnSizeIsReadNoFurther) {
+  i18nres::test::TempDir dir;
+  const char* const names[] = {"", "zh", "zh_CN", "abcdefg", "abcdefgh"};
+  for (const char* name : names)
+    dir.write("lang_" + std::string(name) + ".properties", "#k=" + std::string(name) + "\n");
+  ASSERT_EQ(loadI18nResources(dir.str().c_str()), 0);
+  for (const char* remembered : names) {
+    for (const char* name : names) {
+      char* const asked = static_cast<char*>(std::malloc(std::strlen(name) + 1));
+      ASSERT_NE(asked, nullptr);
+      std::memcpy(asked, name, std::strlen(name) + 1);
+      EXPECT_EQ(Text(remembered, "k").str(), remembered);
+      EXPECT_EQ(Text(asked, "k").str(), name) << remembered << " / " << name;
+      std::free(asked);
+    }
+  }
+}
+
 // A text counts as converted only when its converted form reads back as the text: libiconv
 // drops a tag character, so a text that holds one is handed out as read, not shortened.
 TEST_F(Api, ANarrowTextThatWouldLoseACharacterIsHandedOutAsRead) {

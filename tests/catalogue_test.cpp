@@ -1,5 +1,7 @@
 #include "catalogue.hpp"
 
+#include "support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,32 +69,40 @@ TEST(Catalogue, WithoutFallbackAnAbsentLanguageFindsNothing) {
 }
 
 // The language found last is tried first; every order of asking must still answer as the
-// names alone say, with few languages and with many, by a host's NUL-terminated name and
-// by a measured one. A name holding a NUL must never answer for the part before it.
+// names alone say, with few languages and with many, by a host's NUL-terminated name (at
+// the start of a word, with other bytes after its NUL in that word, and elsewhere) and by a
+// measured one. A name holding a NUL must never answer for the part before it.
 TEST(Catalogue, LanguageNamesAnswerAsTheNamesSayInAnyOrder) {
   using namespace std::string_view_literals;
   const std::string_view withNul = "zh\0x"sv;
-  for (const bool host : {true, false}) {
+  for (const int host : {0, 1, 3}) {  // where in a word the host's name starts; 0: measured
     for (const int extra : {0, 8}) {
       Catalogue catalogue;
       const auto load = [&catalogue, withNul] {
-        for (const std::string_view language : {"zh"sv, "zh_CN"sv, ""sv, withNul}) {
+        for (const std::string_view language :
+             {"zh"sv, "zh_CN"sv, ""sv, withNul, "abcdefg"sv, "abcdefgh"sv}) {
           catalogue.registerLanguage(language)->add("k", "in " + std::string(language));
         }
       };
-      const auto textOf = [&catalogue, host](const char* language) {
-        return host ? catalogue.textOf(language, "k")
-                    : catalogue.textOf(std::string_view(language), "k");
+      alignas(8) char spot[32];
+      const auto textOf = [&catalogue, host, &spot](const char* language) {
+        if (host == 0) return catalogue.textOf(std::string_view(language), "k");
+        const std::size_t at = host == 1 ? 8 : 3;
+        std::memset(spot, 'g', sizeof spot);
+        std::memcpy(spot + at, language, std::strlen(language) + 1);
+        return catalogue.textOf(static_cast<const char*>(spot + at), "k");
       };
       load();
       for (int i = 0; i < extra; ++i) catalogue.registerLanguage("x" + std::to_string(i));
-      const char* const asked[] = {"zh_CN", "zh", "zh", "zh_C", "zh_CN", "", "zh_CNx", "zh", "z"};
-      const std::string context =
-          std::string(host ? "host" : "view") + " / " + std::to_string(extra);
+      const char* const asked[] = {
+          "zh_CN", "zh",      "zh",      "zh_C",     "zh_CN",    "",         "zh_CNx", "zh",
+          "z",     "abcdefg", "abcdefg", "abcdefgh", "abcdefgh", "abcdefgg", "abcdef", "abcdefg"};
+      const std::string context = "host " + std::to_string(host) + " / " + std::to_string(extra);
       for (int round = 0; round < 2; ++round) {
         for (const char* language : asked) {
           const std::string_view name(language);
-          const bool loaded = name == "zh" || name == "zh_CN" || name.empty();
+          const bool loaded = name == "zh" || name == "zh_CN" || name.empty() ||
+                              name == "abcdefg" || name == "abcdefgh";
           const std::string expected = "in " + std::string(loaded ? name : "");
           EXPECT_EQ(textOf(language), expected) << language << " / " << context;
         }
@@ -103,6 +113,24 @@ TEST(Catalogue, LanguageNamesAnswerAsTheNamesSayInAnyOrder) {
         catalogue.clear();
         EXPECT_EQ(textOf("zh").data(), nullptr) << context;
         load();
+      }
+    }
+  }
+}
+
+// A host's name that ends a page, before one that cannot be read, is read no further than
+// its NUL, wherever in a word it starts and whichever language is remembered.
+TEST(Catalogue, AHostsNameIsNotReadPastItsNul) {
+  Catalogue catalogue;
+  const char* const names[] = {"", "zh", "zh_CN", "abcdefg", "abcdefgh"};
+  for (const char* name : names) catalogue.registerLanguage(name)->add("k", name);
+  test::PageBeforeAGap page;
+  for (const char* remembered : names) {
+    for (const char* name : names) {
+      for (std::size_t before = 0; before <= 8; ++before) {
+        ASSERT_EQ(catalogue.textOf(remembered, "k"), remembered);
+        EXPECT_EQ(catalogue.textOf(page.atEnd(name, before), "k"), name)
+            << remembered << " / " << name << " / " << before;
       }
     }
   }

@@ -1,6 +1,9 @@
 #include "support.hpp"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +74,42 @@ void setEnvironment(const char* name, const char* value) {
     setenv(name, value, 1);
   }
 #endif
+}
+
+PageBeforeAGap::PageBeforeAGap() {
+#ifdef _WIN32
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  size_ = info.dwPageSize;
+  void* pages = VirtualAlloc(nullptr, 2 * size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  DWORD was;
+  if (pages == nullptr ||
+      !VirtualProtect(static_cast<char*>(pages) + size_, size_, PAGE_NOACCESS, &was))
+    throw std::runtime_error("no guarded page");
+#else
+  size_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* pages =
+      mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED || mprotect(static_cast<char*>(pages) + size_, size_, PROT_NONE) != 0)
+    throw std::runtime_error("no guarded page");
+#endif
+  page_ = static_cast<char*>(pages);
+}
+
+PageBeforeAGap::~PageBeforeAGap() {
+#ifdef _WIN32
+  VirtualFree(page_, 0, MEM_RELEASE);
+#else
+  munmap(page_, 2 * size_);
+#endif
+}
+
+const char* PageBeforeAGap::atEnd(std::string_view text, std::size_t before) {
+  std::fill(page_, page_ + size_, 'x');
+  char* const start = page_ + size_ - before - text.size() - 1;
+  std::copy(text.begin(), text.end(), start);
+  start[text.size()] = '\0';
+  return start;
 }
 
 #ifndef _WIN32

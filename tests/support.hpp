@@ -42,6 +42,24 @@ void setEnvironment(const char* name, const char* value);
 std::size_t peakOfChild(const std::function<bool()>& work);
 #endif
 
+// A page of memory that the page after cannot be read from: a string placed at its end shows
+// a read past the string's NUL by a fault.
+class PageBeforeAGap {
+ public:
+  PageBeforeAGap();
+  ~PageBeforeAGap();
+  PageBeforeAGap(const PageBeforeAGap&) = delete;
+  PageBeforeAGap& operator=(const PageBeforeAGap&) = delete;
+
+  // Copies text and its NUL so that the NUL is the page's last byte, less before bytes
+  // (which are filled with 'x'), and returns where the text starts.
+  const char* atEnd(std::string_view text, std::size_t before = 0);
+
+ private:
+  char* page_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // The directory of the fixtures shipped with the tests.
 std::string fixturePath(const std::string& relative);
 

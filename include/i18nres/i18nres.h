@@ -27,7 +27,11 @@
  *
  * Names: keys and language names are the files' own bytes, UTF-8, compared byte for byte:
  * pass them in UTF-8 whatever the process's code page. Directory and file names of the
- * narrow loads are in the process's ANSI code page on Windows (bytes on Linux).
+ * narrow loads are in the process's ANSI code page on Windows (bytes on Linux). A lookup's
+ * language name that starts on an 8-byte boundary is read as that whole aligned word, which
+ * never crosses a page or an allocator's block, the bytes past its NUL ignored, as the C
+ * library's own string functions read; valgrind, by its default --partial-loads-ok=yes, takes
+ * that for the read it is.
  */
 #ifndef I18NRES_I18NRES_H
 #define I18NRES_I18NRES_H

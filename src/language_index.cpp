@@ -84,7 +84,8 @@ const Language* LanguageIndex::search(std::string_view name) const noexcept {
 
 LanguageTable::NameWord LanguageIndex::nameWordOf(std::string_view name) noexcept {
   LanguageTable::NameWord held;
-  if (kNamesAsWords && name.size() < sizeof held.word) {
+  // A name that holds a NUL is never remembered (no host's name could ask for it).
+  if (kNamesAsWords && name.size() < sizeof held.word && name.find('\0') == name.npos) {
     std::memcpy(&held.word, name.data(), name.size());  // the NUL and the rest are zeros
     held.mask = ~std::uint64_t{0} >> (8 * (sizeof held.word - 1 - name.size()));
   }

@@ -78,7 +78,7 @@ class LanguageIndex {
   // Whether the host's NUL-terminated name is held's. Where name starts a word and held's
   // name fits one, by one load of that word: an aligned word lies in one page, and in one
   // block of any allocator, so it may be read whole though the name ends in it; the bytes
-  // past the NUL are masked off. Else by strcmp. (The C library's strcmp takes a slower
+  // past the NUL are masked off. Else by strcmp. (glibc's strcmp takes a slower
   // path, some 2 ns, when either string may lie within 128 bytes of a page's end, as it
   // judges by the two addresses or'ed together: for a quarter of all pairs.)
   [[gnu::always_inline]] static bool sameName(const Language& held, const char* name) noexcept {

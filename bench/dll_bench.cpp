@@ -314,6 +314,8 @@ void report(const std::vector<SizeRun>& runs) {
       target("lookup part of a hit / C API floor, " + name, lookupCapi, 1.15);
     }
     target("miss / floor, " + name, miss, 1.3);
+    if (run.size.languages == 2 && run.size.keys == 100000)
+      target("load / floor, " + name, load, 1.25);
     if (run.size.languages == 20) target("load / floor, " + name, load, 1.1);
   }
   targets.print();
